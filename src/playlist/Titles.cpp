@@ -1,0 +1,103 @@
+#include "playlist/Titles.h"
+
+#include <charconv>
+#include <string>
+
+namespace veltra {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+}  // namespace
+
+bool LeadingNumberIsPositive(std::wstring_view text) {
+    std::string number;  // ASCII form for from_chars: digits, '.', 'e', exponent sign
+    std::size_t i = 0;
+    auto next = [&]() -> wchar_t {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        return i < text.size() ? text[i] : L'\0';
+    };
+
+    bool negative = false;
+    if (wchar_t c = next(); c == L'+' || c == L'-') {
+        negative = c == L'-';
+        ++i;
+    }
+    bool point = false;
+    bool anyDigit = false;
+    bool nonZeroDigit = false;
+    for (wchar_t c = next(); IsDigit(c) || (c == L'.' && !point); c = next()) {
+        if (c == L'.') point = true;
+        if (IsDigit(c)) {
+            anyDigit = true;
+            nonZeroDigit = nonZeroDigit || c != L'0';
+        }
+        number += static_cast<char>(c);
+        ++i;
+    }
+    if (!anyDigit || !nonZeroDigit || negative) return false;
+
+    // The exponent only counts when at least one digit follows the letter and its sign.
+    const std::size_t mark = i;
+    if (wchar_t c = next(); c == L'E' || c == L'e' || c == L'D' || c == L'd') {
+        ++i;
+        std::string exponent = "e";
+        if (wchar_t s = next(); s == L'+' || s == L'-') {
+            if (s == L'-') exponent += '-';
+            ++i;
+        }
+        bool expDigits = false;
+        for (wchar_t d = next(); IsDigit(d); d = next()) {
+            exponent += static_cast<char>(d);
+            expDigits = true;
+            ++i;
+        }
+        if (expDigits) number += exponent;
+        else i = mark;
+    }
+
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large stays positive; too small reads as 0.
+        return number.find("e-") == std::string::npos;
+    }
+    return result.ec == std::errc() && value > 0;
+}
+
+std::wstring GetTitle(std::wstring_view text) {
+    std::wstring s(text);
+    for (auto& c : s) {
+        if (c == L'_') c = L' ';
+    }
+    const std::size_t slash = s.rfind(L'\\');
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    std::size_t dot = s.rfind(L'.');
+    if (dot == std::wstring::npos || dot < start) dot = s.size();
+    std::wstring name = s.substr(start, dot - start);
+
+    if (LeadingNumberIsPositive(name)) {
+        if (name.size() >= 3 && name[2] == L'-') name.erase(0, 3);
+        if (name.size() >= 4 && name[2] == L' ' && name[3] == L'-') name.erase(0, 4);
+    }
+    const std::size_t first = name.find_first_not_of(L' ');
+    return first == std::wstring::npos ? std::wstring() : name.substr(first);
+}
+
+bool IsPic(std::wstring_view text) {
+    if (text.size() < 4) return false;
+    std::wstring tail(text.substr(text.size() - 4));
+    for (auto& c : tail) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    return tail == L".GIF" || tail == L".BMP" || tail == L".JPG";
+}
+
+std::wstring GetPath(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring_view::npos) return std::wstring(path);
+    return std::wstring(path.substr(0, slash + 1));
+}
+
+}  // namespace veltra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltra {
+
+// Display title from a file name or full path: underscores become spaces, the folder and the last
+// extension go, a leading track number with its dash ("01 - ", "7-") is cut off, leading spaces go.
+std::wstring GetTitle(std::wstring_view text);
+
+// Whether the last four characters, upper-cased, are ".GIF", ".BMP" or ".JPG".
+bool IsPic(std::wstring_view text);
+
+// The text up to and including its last backslash; the whole text when it has none.
+std::wstring GetPath(std::wstring_view path);
+
+// Whether the number the text begins with is greater than 0. Blanks anywhere are ignored; the number
+// is an optional sign, digits with at most one decimal point, and an optional exponent (E or D).
+bool LeadingNumberIsPositive(std::wstring_view text);
+
+}  // namespace veltra
