@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/Messages.h"
+#include "playlist/Playlist.h"
+
+namespace veltra {
+
+inline constexpr wchar_t kHandOffName[] = L"playlist.txt";
+inline constexpr wchar_t kWriteFailedMessage[] = L"Unable to write Playlist!";
+
+// The line written for a stored path: relative to the target's folder `base` (which ends with its
+// backslash) when the path begins with it exactly, ordinal and case-sensitive; otherwise the path whole.
+std::wstring RelativeLine(std::wstring_view path, std::wstring_view base);
+
+// Writes playlists and the hand-off file for the player: one path per line from a 1-based track to the
+// end, CR LF after every line, in the ANSI code page. A failure is shown once as "Unable to write
+// Playlist!" and leaves the previous file whole.
+class PlaylistWriter {
+public:
+    PlaylistWriter(std::wstring programFolder, MessageSink& messages)
+        : programFolder_(std::move(programFolder)), messages_(messages) {}
+
+    // The hand-off file: playlist.txt in the program's folder.
+    std::wstring HandOffPath() const { return programFolder_ + kHandOffName; }
+
+    // Entries firstTrack..N of the list into target. Returns whether the file was written.
+    bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+
+    // Hands the list to the player, from the current track on.
+    bool PlayIt(const Playlist& list) { return WritePL(list, HandOffPath(), list.TNum()); }
+
+private:
+    std::wstring programFolder_;
+    MessageSink& messages_;
+};
+
+}  // namespace veltra
