@@ -1,0 +1,68 @@
+#pragma once
+
+// "&Add Dir": the shell's folder picker, then a scan of the picked tree on a worker thread. The worker
+// only lists folders; the songs it finds are posted to the window in batches and appended on the UI
+// thread, so the window keeps handling its events while a scan runs and the playlist is only touched
+// there. When the scan is over the current track, the Up/Down enabling and the hand-off file follow.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "playlist/Playlist.h"
+#include "playlistfiles/PlaylistWriter.h"
+
+namespace veltra {
+
+inline constexpr wchar_t kBrowseFolderTitle[] = L"Select directory containing media files:";
+
+// The picked folder with its trailing backslash, or empty when the picker was cancelled or the item
+// has no file-system path.
+std::wstring BrowseFolder(void* ownerWindow);
+
+class AddDirCommand {
+public:
+    // The window forwards this message (posted to the owner window given to Dir_Click) to OnScanMessage.
+    static constexpr unsigned kScanMessage = 0x8000 + 0x20;  // WM_APP + 0x20
+
+    using PickFolder = std::function<std::wstring(void* ownerWindow)>;
+
+    AddDirCommand(Playlist& list, PlaylistWriter& writer);
+    // With another picker, for tests and benchmarks.
+    AddDirCommand(Playlist& list, PlaylistWriter& writer, PickFolder pick);
+    AddDirCommand(const AddDirCommand&) = delete;
+    AddDirCommand& operator=(const AddDirCommand&) = delete;
+    ~AddDirCommand();
+
+    // Picker, then scan. Does nothing while a scan runs. A cancelled picker still sets the current
+    // track, the Up/Down enabling and rewrites the hand-off file.
+    void Dir_Click(void* ownerWindow);
+    // Appends the songs found since the last call; finishes the command when the scan is over.
+    void OnScanMessage();
+    bool Running() const { return running_; }
+    // Ends a running scan at once without finishing the command (for exit).
+    void Stop();
+
+private:
+    void Worker(std::wstring start);
+    void Post();
+    void Finish();
+
+    Playlist& list_;
+    PlaylistWriter& writer_;
+    PickFolder pick_;
+    bool running_ = false;
+    void* window_ = nullptr;
+    std::thread worker_;
+
+    std::mutex mutex_;
+    std::vector<Entry> found_;  // guarded by mutex_
+    bool done_ = false;         // guarded by mutex_
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> posted_{false};
+};
+
+}  // namespace veltra
