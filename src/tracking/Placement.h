@@ -1,0 +1,103 @@
+#pragma once
+
+// What a tick of Timer1 does to the window for the player's placement. Pure: no window is touched here.
+// Window positions and sizes, and the screen's size, are twips; the player's rectangle is pixels.
+
+#include <cstdint>
+#include <vector>
+
+namespace veltra::tracking {
+
+// The player's show state as GetWindowPlacement reports it.
+enum ShowCmd : std::uint32_t {
+    kShowHide = 0,           // SW_HIDE
+    kShowNormal = 1,         // SW_SHOWNORMAL
+    kShowMinimized = 2,      // SW_SHOWMINIMIZED
+    kShowMaximized = 3,      // SW_SHOWMAXIMIZED
+};
+
+struct PixelRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+struct TwipsPerPixel {
+    double x = 15.0;
+    double y = 15.0;
+};
+
+struct TwipsPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const TwipsPoint&, const TwipsPoint&) = default;
+};
+
+// The design size of the window, which it takes while centred for a maximised player.
+inline constexpr std::int32_t kCentreWidth = 4395;
+inline constexpr std::int32_t kCentreHeight = 4740;
+
+struct PlacementInput {
+    bool placementRead = false;  // false also when no player window was found
+    std::uint32_t showCmd = kShowNormal;
+    PixelRect normalPosition;    // the player's restored rectangle, as reported
+    TwipsPerPixel scale;
+    std::int32_t windowWidth = 0;   // the window's current width
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+    bool Topped = false;
+    std::int32_t centreWidth = kCentreWidth;
+    std::int32_t centreHeight = kCentreHeight;
+};
+
+enum class WindowOpKind {
+    ShowNormal,    // restored and visible
+    ShowMinimized, // minimised and visible (its bar)
+    Hide,
+    NotTopmost,    // leave the topmost band
+    Topmost,       // enter the topmost band
+    MoveSize,      // left, top, width, height in twips
+};
+
+struct WindowOp {
+    WindowOpKind kind = WindowOpKind::MoveSize;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const WindowOp&, const WindowOp&) = default;
+};
+
+struct PlacementDecision {
+    std::vector<WindowOp> ops;  // in the order they are applied
+    bool Topped = false;
+    bool timerOn = false;
+    friend bool operator==(const PlacementDecision&, const PlacementDecision&) = default;
+};
+
+PlacementDecision DecidePlacement(const PlacementInput& in);
+
+// Nearest integer, halves to even, saturated to 32 bits.
+std::int32_t RoundHalfEven(double value);
+
+// Twips to pixels and back for a window call, with the given factor.
+std::int32_t TwipsToPixels(std::int32_t twips, double twipsPerPixel);
+std::int32_t PixelsToTwips(std::int32_t pixels, double twipsPerPixel);
+
+// The window as it is right now, for skipping calls whose result it already has.
+struct WindowNow {
+    bool visible = true;
+    bool minimized = false;
+    bool maximized = false;
+    bool topmost = false;
+    std::int32_t left = 0;  // pixels
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// True when applying op (MoveSize already converted to pixels) would leave the window as it is.
+bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now);
+
+}  // namespace veltra::tracking

@@ -1,0 +1,51 @@
+#pragma once
+
+// Following the player's main window (Timer1) and moving the window by its painted title bar.
+// The window owns one PlayerTracking and forwards to it:
+//   - WM_TIMER with id kTimer1Id            -> Timer1_Timer()
+//   - press / move / release on lTitlebar   -> lTitlebar_MouseDown / _MouseMove / _MouseUp
+//     (any button; the window holds pointer capture while a button is down; x and y are pixels from the
+//     zone's top-left corner, negative or beyond the zone while captured)
+//   - a click on the "< Dock" label          -> Dock_Click()
+// and gives it a callback that shows (true) or hides (false) that label.
+
+#include <functional>
+#include <string>
+
+#include "tracking/Drag.h"
+
+namespace veltra::tracking {
+
+class PlayerTracking {
+public:
+    // window: the HWND of frmMain. settingsPath: ProgramFolder() + L"Playlist.dat".
+    PlayerTracking(void* window, std::wstring settingsPath, std::function<void(bool)> showDock);
+    PlayerTracking(const PlayerTracking&) = delete;
+    PlayerTracking& operator=(const PlayerTracking&) = delete;
+
+    // Switches Timer1 on (100 ms); called once the window exists.
+    void Start();
+
+    void Timer1_Timer();
+
+    void lTitlebar_MouseDown(int x, int y);
+    void lTitlebar_MouseMove(int x, int y);
+    void lTitlebar_MouseUp();
+
+    void Dock_Click();
+
+    static constexpr unsigned kTimer1Id = 1;
+    static constexpr unsigned kTimer1Interval = 100;  // milliseconds
+
+private:
+    void SetTimer1(bool on);
+
+    void* window_;
+    std::wstring settingsPath_;
+    std::function<void(bool)> showDock_;
+    // Set by a centring for a maximised player, cleared by the next normal placement.
+    bool Topped_ = false;
+    TitlebarDrag drag_;
+};
+
+}  // namespace veltra::tracking
