@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "playlistfiles/PlaylistWriter.h"
+
+namespace veltra {
+namespace {
+
+class RecordingMessages : public MessageSink {
+public:
+    void ShowMessage(std::wstring_view text, MessageIcon icon) override {
+        shown.emplace_back(text);
+        icons.push_back(icon);
+    }
+    std::vector<std::wstring> shown;
+    std::vector<MessageIcon> icons;
+};
+
+// A fresh folder under the temporary folder, removed with its files afterwards.
+class WriterFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"veltra-writer-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                  std::to_wstring(counter_++) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    }
+    void TearDown() override {
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = data.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring path = folder_ + name;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());
+                else DeleteFileW(path.c_str());
+            } while (FindNextFileW(find, &data));
+            FindClose(find);
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    std::string Read(const std::wstring& path) {
+        std::string bytes;
+        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
+        return bytes;
+    }
+    void Write(const std::wstring& path, const std::string& bytes) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    std::vector<std::wstring> FilesInFolder() {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (data.cFileName[0] != L'.') names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return names;
+    }
+
+    static Playlist ListOf(const std::vector<std::wstring>& paths) {
+        Playlist list;
+        for (const auto& p : paths) list.Append(L"t", p);
+        return list;
+    }
+
+    std::wstring folder_;
+    RecordingMessages messages_;
+    static inline int counter_ = 0;
+};
+
+TEST_F(WriterFiles, WritesFromTheTrackToTheEndWithCrLfAfterEveryLine) {
+    const std::wstring target = folder_ + L"rock.m3u";
+    const Playlist list = ListOf({L"D:\\Music\\1.mp3", folder_ + L"2.mp3", folder_ + L"Live\\3.mp3",
+                                  L"D:\\Music\\4.mp3", L"D:\\Music\\5.mp3", L"\\\\srv\\share\\6.mp3"});
+    PlaylistWriter writer(folder_, messages_);
+
+    const struct {
+        std::size_t first;
+        std::string bytes;
+    } cases[] = {
+        {1, "D:\\Music\\1.mp3\r\n2.mp3\r\nLive\\3.mp3\r\nD:\\Music\\4.mp3\r\nD:\\Music\\5.mp3\r\n\\\\srv\\share\\6.mp3\r\n"},
+        {4, "D:\\Music\\4.mp3\r\nD:\\Music\\5.mp3\r\n\\\\srv\\share\\6.mp3\r\n"},
+        {6, "\\\\srv\\share\\6.mp3\r\n"},
+        {7, ""},  // the current track lies past the end: an empty file
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writer.WritePL(list, target, c.first));
+        EXPECT_EQ(Read(target), c.bytes) << "from track " << c.first;
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"rock.m3u"});  // no temporary file left behind
+}
+
+TEST_F(WriterFiles, EmptyListEmptiesTheTarget) {
+    const std::wstring target = folder_ + L"x.m3u";
+    Write(target, "old\r\n");
+    PlaylistWriter writer(folder_, messages_);
+    ASSERT_TRUE(writer.WritePL(Playlist{}, target, 0));
+    EXPECT_EQ(Read(target), "");
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(WriterFiles, PlayItHandsOverFromTheCurrentTrackIntoTheProgramFolder) {
+    Playlist list = ListOf({folder_ + L"a.mp3", folder_ + L"sub\\b.mp3", L"E:\\c.mp3"});
+    list.Select(1);
+    ASSERT_TRUE(list.PlNames_DblClick());
+    PlaylistWriter writer(folder_, messages_);
+    EXPECT_EQ(writer.HandOffPath(), folder_ + L"playlist.txt");
+    ASSERT_TRUE(writer.PlayIt(list));
+    EXPECT_EQ(Read(folder_ + L"playlist.txt"), "sub\\b.mp3\r\nE:\\c.mp3\r\n");
+}
+
+TEST_F(WriterFiles, TextGoesOutInTheAnsiCodePage) {
+    // Characters the code page holds are written as its single bytes, not as UTF-8.
+    ASSERT_EQ(GetACP(), 1252u) << "the test prefix runs with the Western code page";
+    const std::wstring target = folder_ + L"x.m3u";
+    PlaylistWriter writer(folder_, messages_);
+    ASSERT_TRUE(writer.WritePL(ListOf({L"D:\\Caf\u00e9\\\u00c4rger.mp3"}), target, 1));
+    EXPECT_EQ(Read(target), "D:\\Caf\xe9\\\xc4rger.mp3\r\n");
+}
+
+TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
+    const std::wstring name = L"\u041f\u0435\u0441\u043d\u044f.mp3";  // Cyrillic: no form in 1252
+    const std::wstring existing = folder_ + name;
+    Write(existing, "ID3");
+    const std::wstring target = folder_ + L"x.m3u";
+    PlaylistWriter writer(folder_, messages_);
+    ASSERT_TRUE(writer.WritePL(ListOf({existing, L"Q:\\missing\\" + name}), target, 1));
+
+    const std::string bytes = Read(target);
+    const std::size_t end = bytes.find("\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string shortLine = bytes.substr(0, end);
+    // The relative short name opens the very file from the playlist's folder.
+    const std::wstring reopened = folder_ + std::wstring(shortLine.begin(), shortLine.end());
+    EXPECT_NE(shortLine.find('~'), std::string::npos) << shortLine;
+    EXPECT_NE(GetFileAttributesW(reopened.c_str()), INVALID_FILE_ATTRIBUTES) << shortLine;
+    // A missing file has no short name: best fit, still one line, same count of lines.
+    EXPECT_EQ(bytes.substr(end + 2, 11), "Q:\\missing\\");
+    EXPECT_EQ(bytes.size() - bytes.rfind("\r\n"), 2u);
+}
+
+TEST_F(WriterFiles, FailuresShowTheMessageOnceAndKeepTheOldFile) {
+    Playlist list = ListOf({L"C:\\a.mp3"});
+    PlaylistWriter writer(folder_, messages_);
+
+    // A missing folder, a folder as the target, a name the file system refuses.
+    CreateDirectoryW((folder_ + L"adir").c_str(), nullptr);
+    const std::wstring targets[] = {folder_ + L"missing\\x.m3u", folder_ + L"adir", folder_ + L"bad|name?.m3u"};
+    for (const auto& target : targets) {
+        messages_.shown.clear();
+        EXPECT_FALSE(writer.WritePL(list, target, 1));
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0], L"Unable to write Playlist!");
+        EXPECT_EQ(messages_.icons[0], MessageIcon::None);
+    }
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"adir"});  // no temporary file left behind
+}
+
+TEST_F(WriterFiles, TargetHeldOpenByAReaderIsRewrittenInPlace) {
+    const std::wstring target = folder_ + L"playlist.txt";
+    Write(target, "old line that is longer than the new content\r\n");
+    // The player may hold the file open for reading without allowing it to be replaced.
+    HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    PlaylistWriter writer(folder_, messages_);
+    EXPECT_TRUE(writer.WritePL(ListOf({L"C:\\new.mp3"}), target, 1));
+    CloseHandle(reader);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(Read(target), "C:\\new.mp3\r\n");
+}
+
+TEST_F(WriterFiles, TargetLockedAgainstWritingKeepsItsOldContent) {
+    const std::wstring target = folder_ + L"playlist.txt";
+    Write(target, "C:\\old.mp3\r\n");
+    HANDLE locker = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+    PlaylistWriter writer(folder_, messages_);
+    EXPECT_FALSE(writer.WritePL(ListOf({L"C:\\new.mp3"}), target, 1));
+    CloseHandle(locker);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(Read(target), "C:\\old.mp3\r\n");
+}
+
+}  // namespace
+}  // namespace veltra
