@@ -1,0 +1,67 @@
+#include "adding/ScanFolder.h"
+
+#include <deque>
+#include <utility>
+
+namespace veltra {
+
+namespace {
+
+// Position of the last "." or npos.
+std::size_t LastDot(std::wstring_view text) { return text.rfind(L'.'); }
+
+wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+}  // namespace
+
+std::wstring AddSlash(std::wstring_view text) {
+    std::wstring result(text);
+    if (result.empty() || result.back() != L'\\') result += L'\\';
+    return result;
+}
+
+std::wstring GetExt(std::wstring_view text) {
+    const std::size_t dot = LastDot(text);
+    if (dot == std::wstring_view::npos) return std::wstring(text);
+    return std::wstring(text.substr(dot + 1));
+}
+
+std::wstring StripExt(std::wstring_view text) {
+    const std::size_t dot = LastDot(text);
+    if (dot == std::wstring_view::npos) return std::wstring(text);
+    return std::wstring(text.substr(0, dot));
+}
+
+bool IsSongName(std::wstring_view name, std::wstring_view extensions) {
+    if (LastDot(name) == std::wstring_view::npos) return false;
+    std::wstring ext = GetExt(name);
+    for (wchar_t& c : ext) c = UpperAscii(c);
+    return extensions.find(ext) != std::wstring_view::npos;
+}
+
+void ScanFolderTree(const std::wstring& start, std::wstring_view extensions, FolderLister& lister,
+                    const ScanSongs& onSongs) {
+    // Every folder is listed once. Its subfolders join the end of the queue and its songs are handed
+    // on at once: a folder's turn in the queue is its place in the song order, so the result is the
+    // same as discovering all folders first and then listing each one's files in that order.
+    std::deque<std::wstring> folders{start};
+    std::vector<platform::FolderItem> items;
+    while (!folders.empty()) {
+        const std::wstring folder = std::move(folders.front());
+        folders.pop_front();
+        items.clear();
+        if (!lister.List(folder, items)) continue;
+        std::vector<Entry> songs;
+        for (const platform::FolderItem& item : items) {
+            if (item.hiddenOrSystem || item.name == L"." || item.name == L"..") continue;
+            if (item.folder) {
+                if (!item.reparsePoint) folders.push_back(folder + item.name + L'\\');
+            } else if (IsSongName(item.name, extensions)) {
+                songs.push_back({StripExt(item.name), folder + item.name});
+            }
+        }
+        if (!onSongs(std::move(songs))) return;
+    }
+}
+
+}  // namespace veltra
