@@ -39,10 +39,14 @@ public:
 
 private:
     void SetTimer1(bool on);
+    PlacementInput ReadPlacementInput() const;
+    void Apply(const WindowOp& op);
+    TwipsPoint WindowTopLeft() const;
 
     void* window_;
     std::wstring settingsPath_;
     std::function<void(bool)> showDock_;
+    TwipsPerPixel scale_;
     // Set by a centring for a maximised player, cleared by the next normal placement.
     bool Topped_ = false;
     TitlebarDrag drag_;

@@ -1,0 +1,124 @@
+#include "platform/WindowPlacement.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+namespace veltra::platform {
+
+namespace {
+
+HWND Hwnd(void* window)
+{
+    return static_cast<HWND>(window);
+}
+
+}  // namespace
+
+std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key, const std::wstring& path)
+{
+    // 255 characters with the terminator: at most 254 of the value.
+    wchar_t buffer[255] = {};
+    const DWORD copied = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer,
+                                                  static_cast<DWORD>(std::size(buffer)), path.c_str());
+    return std::wstring(buffer, copied);
+}
+
+void* FindTopLevelWindow(const std::wstring& title)
+{
+    return FindWindowW(nullptr, title.c_str());
+}
+
+bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement)
+{
+    WINDOWPLACEMENT record = {};
+    record.length = sizeof(record);
+    if (window == nullptr || !GetWindowPlacement(Hwnd(window), &record)) {
+        return false;
+    }
+    placement.showCmd = record.showCmd;
+    placement.left = record.rcNormalPosition.left;
+    placement.top = record.rcNormalPosition.top;
+    placement.right = record.rcNormalPosition.right;
+    placement.bottom = record.rcNormalPosition.bottom;
+    return true;
+}
+
+TwipsPerPixel ReadTwipsPerPixel()
+{
+    TwipsPerPixel metrics;
+    if (HDC screen = GetDC(nullptr)) {
+        const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        if (dpiX > 0 && dpiY > 0) {
+            metrics.twipsPerPixelX = 1440.0 / dpiX;
+            metrics.twipsPerPixelY = 1440.0 / dpiY;
+        }
+    }
+    return metrics;
+}
+
+ScreenSize ReadScreenSize()
+{
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+WindowFacts ReadWindowFacts(void* window)
+{
+    const HWND hwnd = Hwnd(window);
+    WindowFacts facts;
+    facts.visible = IsWindowVisible(hwnd) != FALSE;
+    facts.minimized = IsIconic(hwnd) != FALSE;
+    facts.maximized = IsZoomed(hwnd) != FALSE;
+    facts.topmost = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    RECT rect = {};
+    GetWindowRect(hwnd, &rect);
+    facts.left = rect.left;
+    facts.top = rect.top;
+    facts.width = rect.right - rect.left;
+    facts.height = rect.bottom - rect.top;
+    return facts;
+}
+
+void ShowWindowState(void* window, ShowState state)
+{
+    switch (state) {
+    case ShowState::Normal:
+        ShowWindow(Hwnd(window), SW_SHOWNOACTIVATE);
+        break;
+    case ShowState::Minimized:
+        ShowWindow(Hwnd(window), SW_SHOWMINNOACTIVE);
+        break;
+    case ShowState::Hidden:
+        ShowWindow(Hwnd(window), SW_HIDE);
+        break;
+    }
+}
+
+void SetTopmost(void* window, bool topmost)
+{
+    SetWindowPos(Hwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
+
+void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    SetWindowPos(Hwnd(window), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MoveWindowTo(void* window, std::int32_t left, std::int32_t top)
+{
+    SetWindowPos(Hwnd(window), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void StartWindowTimer(void* window, unsigned id, unsigned milliseconds)
+{
+    SetTimer(Hwnd(window), id, milliseconds, nullptr);
+}
+
+void StopWindowTimer(void* window, unsigned id)
+{
+    KillTimer(Hwnd(window), id);
+}
+
+}  // namespace veltra::platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// The Windows calls behind player tracking and title-bar dragging, with plain types. A window handle
+// crosses as void*; positions and sizes are pixels.
+
+#include <cstdint>
+#include <string>
+
+namespace veltra::platform {
+
+// The value of key in section of an INI file, at most 254 characters; empty when the file, the section
+// or the key is missing.
+std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key, const std::wstring& path);
+
+// A top-level window with exactly this title, or null.
+void* FindTopLevelWindow(const std::wstring& title);
+
+struct WindowPlacementInfo {
+    std::uint32_t showCmd = 0;
+    // The restored rectangle, as reported.
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// False when the placement cannot be read (always so for a null handle).
+bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement);
+
+struct TwipsPerPixel {
+    double twipsPerPixelX = 15.0;  // 1440 / logical pixels per inch
+    double twipsPerPixelY = 15.0;
+};
+TwipsPerPixel ReadTwipsPerPixel();
+
+struct ScreenSize {
+    std::int32_t width = 0;  // pixels, primary screen
+    std::int32_t height = 0;
+};
+ScreenSize ReadScreenSize();
+
+struct WindowFacts {
+    bool visible = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool topmost = false;
+    std::int32_t left = 0;  // screen pixels
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+WindowFacts ReadWindowFacts(void* window);
+
+enum class ShowState { Normal, Minimized, Hidden };
+// Neither the normal nor the minimised state activates the window; both make it visible.
+void ShowWindowState(void* window, ShowState state);
+
+// Enters or leaves the topmost band; position and size stay.
+void SetTopmost(void* window, bool topmost);
+
+// Moves and sizes in one step, without changing the z-order or activating.
+void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+// Moves only; size stays.
+void MoveWindowTo(void* window, std::int32_t left, std::int32_t top);
+
+void StartWindowTimer(void* window, unsigned id, unsigned milliseconds);
+void StopWindowTimer(void* window, unsigned id);
+
+}  // namespace veltra::platform

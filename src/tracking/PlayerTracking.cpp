@@ -1,0 +1,143 @@
+#include "tracking/PlayerTracking.h"
+
+#include <utility>
+
+#include "platform/WindowPlacement.h"
+
+namespace veltra::tracking {
+
+PlayerTracking::PlayerTracking(void* window, std::wstring settingsPath, std::function<void(bool)> showDock)
+    : window_(window), settingsPath_(std::move(settingsPath)), showDock_(std::move(showDock))
+{
+    const platform::TwipsPerPixel dpi = platform::ReadTwipsPerPixel();
+    scale_ = {dpi.twipsPerPixelX, dpi.twipsPerPixelY};
+}
+
+void PlayerTracking::Start()
+{
+    SetTimer1(true);
+}
+
+void PlayerTracking::SetTimer1(bool on)
+{
+    if (on) {
+        platform::StartWindowTimer(window_, kTimer1Id, kTimer1Interval);
+    } else {
+        platform::StopWindowTimer(window_, kTimer1Id);
+    }
+}
+
+void PlayerTracking::Timer1_Timer()
+{
+    // The name is read anew every tick, so editing Playlist.dat switches players without a restart.
+    const std::wstring title = platform::ReadIniValue(L"Player", L"Name", settingsPath_);
+    SetTimer1(false);
+
+    PlacementInput in = ReadPlacementInput();
+    platform::WindowPlacementInfo placement;
+    // An empty title names no player: looking it up would find some untitled window and follow that.
+    if (!title.empty()) {
+        in.placementRead = platform::ReadWindowPlacement(platform::FindTopLevelWindow(title), placement);
+    }
+    in.showCmd = placement.showCmd;
+    in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+
+    const PlacementDecision decision = DecidePlacement(in);
+    Topped_ = decision.Topped;
+    for (const WindowOp& op : decision.ops) {
+        Apply(op);
+    }
+    if (decision.timerOn) {
+        SetTimer1(true);
+    }
+}
+
+PlacementInput PlayerTracking::ReadPlacementInput() const
+{
+    PlacementInput in;
+    in.scale = scale_;
+    in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).width, scale_.x);
+    const platform::ScreenSize screen = platform::ReadScreenSize();
+    in.screenWidth = PixelsToTwips(screen.width, scale_.x);
+    in.screenHeight = PixelsToTwips(screen.height, scale_.y);
+    in.Topped = Topped_;
+    return in;
+}
+
+// Each call is made only when the window, as it is right now, differs from its result: a tick beside a
+// still player then costs a few reads, while a window moved by other means still goes back at once.
+void PlayerTracking::Apply(const WindowOp& op)
+{
+    WindowOp pixelOp = op;
+    if (op.kind == WindowOpKind::MoveSize) {
+        pixelOp.left = TwipsToPixels(op.left, scale_.x);
+        pixelOp.top = TwipsToPixels(op.top, scale_.y);
+        pixelOp.width = TwipsToPixels(op.width, scale_.x);
+        pixelOp.height = TwipsToPixels(op.height, scale_.y);
+    }
+    const platform::WindowFacts facts = platform::ReadWindowFacts(window_);
+    const WindowNow now{facts.visible, facts.minimized, facts.maximized, facts.topmost,
+                        facts.left,    facts.top,       facts.width,     facts.height};
+    if (AlreadyApplied(pixelOp, now)) {
+        return;
+    }
+    switch (op.kind) {
+    case WindowOpKind::ShowNormal:
+        platform::ShowWindowState(window_, platform::ShowState::Normal);
+        break;
+    case WindowOpKind::ShowMinimized:
+        platform::ShowWindowState(window_, platform::ShowState::Minimized);
+        break;
+    case WindowOpKind::Hide:
+        platform::ShowWindowState(window_, platform::ShowState::Hidden);
+        break;
+    case WindowOpKind::NotTopmost:
+        platform::SetTopmost(window_, false);
+        break;
+    case WindowOpKind::Topmost:
+        platform::SetTopmost(window_, true);
+        break;
+    case WindowOpKind::MoveSize:
+        platform::MoveSizeWindow(window_, pixelOp.left, pixelOp.top, pixelOp.width, pixelOp.height);
+        break;
+    }
+}
+
+TwipsPoint PlayerTracking::WindowTopLeft() const
+{
+    const platform::WindowFacts facts = platform::ReadWindowFacts(window_);
+    return {PixelsToTwips(facts.left, scale_.x), PixelsToTwips(facts.top, scale_.y)};
+}
+
+void PlayerTracking::lTitlebar_MouseDown(int x, int y)
+{
+    SetTimer1(false);
+    showDock_(true);
+    const TwipsPoint place = WindowTopLeft();
+    drag_.Press(x, y, place.x, place.y);
+}
+
+void PlayerTracking::lTitlebar_MouseMove(int x, int y)
+{
+    const std::optional<TwipsPoint> target = drag_.MoveTarget(x, y, scale_);
+    if (!target) {
+        return;
+    }
+    platform::MoveWindowTo(window_, TwipsToPixels(target->x, scale_.x), TwipsToPixels(target->y, scale_.y));
+    // The next move starts from where the window really is, not from where it was asked to go.
+    const TwipsPoint place = WindowTopLeft();
+    drag_.Moved(place.x, place.y);
+}
+
+void PlayerTracking::lTitlebar_MouseUp()
+{
+    drag_.Release();
+}
+
+void PlayerTracking::Dock_Click()
+{
+    SetTimer1(true);
+    showDock_(false);
+}
+
+}  // namespace veltra::tracking

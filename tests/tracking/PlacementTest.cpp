@@ -1,0 +1,242 @@
+#include "tracking/Placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace veltra::tracking {
+namespace {
+
+using Op = WindowOp;
+using K = WindowOpKind;
+
+constexpr Op kShowNormalOp{K::ShowNormal};
+constexpr Op kMinimizeOp{K::ShowMinimized};
+constexpr Op kHideOp{K::Hide};
+constexpr Op kTopmostOp{K::Topmost};
+constexpr Op kNotTopmostOp{K::NotTopmost};
+
+constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    return {K::MoveSize, left, top, width, height};
+}
+
+std::string Describe(const std::vector<Op>& ops)
+{
+    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide", "NotTopmost", "Topmost", "MoveSize"};
+    std::string text;
+    for (const Op& op : ops) {
+        text += kNames[static_cast<int>(op.kind)];
+        if (op.kind == K::MoveSize) {
+            text += "(" + std::to_string(op.left) + "," + std::to_string(op.top) + "," +
+                    std::to_string(op.width) + "," + std::to_string(op.height) + ")";
+        }
+        text += " ";
+    }
+    return text;
+}
+
+PlacementInput Input(std::uint32_t showCmd, PixelRect player, bool topped = false)
+{
+    PlacementInput in;
+    in.placementRead = true;
+    in.showCmd = showCmd;
+    in.normalPosition = player;
+    in.scale = {15.0, 15.0};
+    in.windowWidth = 4395;
+    in.screenWidth = 15360;  // 1024 x 768 pixels
+    in.screenHeight = 11520;
+    in.Topped = topped;
+    return in;
+}
+
+struct Case {
+    const char* name;
+    PlacementInput in;
+    std::vector<Op> ops;
+    bool topped;
+    bool timerOn;
+};
+
+TEST(DecidePlacement, Table)
+{
+    PlacementInput differentFactors = Input(kShowNormal, {400, 50, 700, 450});
+    differentFactors.scale = {12.0, 10.0};
+    differentFactors.windowWidth = 3516;
+    PlacementInput differentFactorsNoRoom = differentFactors;
+    differentFactorsNoRoom.normalPosition = {100, 50, 400, 450};
+
+    // 7.5 twips per pixel (192 DPI) gives halves: 2007.5 -> 2008, 2022.5 -> 2022, 7.5 -> 8, 22.5 -> 22.
+    PlacementInput halvesUp = Input(kShowNormal, {401, 1, 500, 6});
+    halvesUp.scale = {7.5, 7.5};
+    halvesUp.windowWidth = 1000;
+    PlacementInput halvesDown = Input(kShowNormal, {403, 3, 500, 10});
+    halvesDown.scale = {7.5, 7.5};
+    halvesDown.windowWidth = 1000;
+    PlacementInput halvesFallback = Input(kShowNormal, {10, 0, 133, 10});  // 75 - 1000 < 0; right 997.5
+    halvesFallback.scale = {7.5, 7.5};
+    halvesFallback.windowWidth = 1000;
+
+    PlacementInput smallScreen = Input(kShowMaximized, {0, 0, 200, 200});
+    smallScreen.screenWidth = 4000;   // narrower than the window: -395 / 2 drops toward zero
+    smallScreen.screenHeight = 4741;  // 1 / 2 = 0
+    PlacementInput oddCentre = Input(kShowMaximized, {0, 0, 200, 200});
+    oddCentre.centreWidth = 3001;
+    oddCentre.centreHeight = 2999;
+
+    PlacementInput notRead = Input(kShowNormal, {400, 50, 700, 450}, true);
+    notRead.placementRead = false;
+    PlacementInput notReadMax = Input(kShowMaximized, {400, 50, 700, 450});
+    notReadMax.placementRead = false;
+
+    PlacementInput wideDesktop = Input(kShowNormal, {3000, 1400, 3300, 1800});
+
+    const Case cases[] = {
+        {"beside on the left", Input(kShowNormal, {400, 50, 700, 450}),
+         {kShowNormalOp, Move(1605, 750, 4395, 6000)}, false, true},
+        {"no room on the left: on the right", Input(kShowNormal, {100, 50, 400, 450}),
+         {kShowNormalOp, Move(6000, 750, 4395, 6000)}, false, true},
+        {"left exactly 0 stays on the left", Input(kShowNormal, {293, 50, 593, 450}),
+         {kShowNormalOp, Move(0, 750, 4395, 6000)}, false, true},
+        {"one pixel short goes right", Input(kShowNormal, {292, 50, 593, 450}),
+         {kShowNormalOp, Move(8895, 750, 4395, 6000)}, false, true},
+        {"horizontal and vertical factors differ", differentFactors,
+         {kShowNormalOp, Move(1284, 500, 3516, 4000)}, false, true},
+        {"fallback uses the horizontal factor", differentFactorsNoRoom,
+         {kShowNormalOp, Move(4800, 500, 3516, 4000)}, false, true},
+        {"halves round to the even neighbour above", halvesUp,
+         {kShowNormalOp, Move(2008, 8, 1000, 38)}, false, true},
+        {"halves round to the even neighbour below", halvesDown,
+         {kShowNormalOp, Move(2022, 22, 1000, 52)}, false, true},
+        {"fallback rounds halves to even", halvesFallback,
+         {kShowNormalOp, Move(998, 0, 1000, 75)}, false, true},
+        {"positions beyond 16 bits", wideDesktop,
+         {kShowNormalOp, Move(40605, 21000, 4395, 6000)}, false, true},
+        {"normal after centring leaves the topmost band", Input(kShowNormal, {400, 50, 700, 450}, true),
+         {kShowNormalOp, kNotTopmostOp, Move(1605, 750, 4395, 6000)}, false, true},
+        {"maximised: centred and topmost", Input(kShowMaximized, {0, 0, 1024, 768}),
+         {Move(5482, 3390, 4395, 4740), kTopmostOp}, true, true},
+        {"maximised while topped: nothing", Input(kShowMaximized, {0, 0, 1024, 768}, true), {}, true, true},
+        {"centring on a screen smaller than the window", smallScreen,
+         {Move(-197, 0, 4395, 4740), kTopmostOp}, true, true},
+        {"centring drops odd remainders", oddCentre,
+         {Move(6179, 4260, 3001, 2999), kTopmostOp}, true, true},
+        {"hidden", Input(kShowHide, {400, 50, 700, 450}), {kHideOp}, false, true},
+        {"hidden keeps topped", Input(kShowHide, {400, 50, 700, 450}, true), {kHideOp}, true, true},
+        {"minimised", Input(kShowMinimized, {400, 50, 700, 450}), {kMinimizeOp}, false, true},
+        {"minimised keeps topped", Input(kShowMinimized, {400, 50, 700, 450}, true), {kMinimizeOp}, true, true},
+        {"showCmd 5: nothing, timer on", Input(5, {400, 50, 700, 450}, true), {}, true, true},
+        {"showCmd 4: nothing, timer on", Input(4, {400, 50, 700, 450}), {}, false, true},
+        {"placement not read: nothing, timer off", notRead, {}, true, false},
+        {"not read while maximised: no centring", notReadMax, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementDecision decision = DecidePlacement(c.in);
+        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
+        EXPECT_EQ(decision.Topped, c.topped);
+        EXPECT_EQ(decision.timerOn, c.timerOn);
+    }
+}
+
+// Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.
+TEST(DecidePlacement, MaximisedMinimisedMaximisedNormal)
+{
+    const PixelRect player{400, 50, 700, 450};
+    const struct {
+        std::uint32_t showCmd;
+        std::vector<Op> ops;
+        bool topped;
+    } ticks[] = {
+        {kShowMaximized, {Move(5482, 3390, 4395, 4740), kTopmostOp}, true},
+        {kShowMaximized, {}, true},
+        {kShowMaximized, {}, true},
+        {kShowMinimized, {kMinimizeOp}, true},
+        {kShowMaximized, {}, true},  // stays minimised while the player is maximised again
+        {kShowNormal, {kShowNormalOp, kNotTopmostOp, Move(1605, 750, 4395, 6000)}, false},
+        {kShowNormal, {kShowNormalOp, Move(1605, 750, 4395, 6000)}, false},
+        {kShowMaximized, {Move(5482, 3390, 4395, 4740), kTopmostOp}, true},
+    };
+    bool topped = false;
+    int tick = 0;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(++tick);
+        const PlacementDecision decision = DecidePlacement(Input(t.showCmd, player, topped));
+        EXPECT_EQ(Describe(decision.ops), Describe(t.ops));
+        EXPECT_EQ(decision.Topped, t.topped);
+        EXPECT_TRUE(decision.timerOn);
+        topped = decision.Topped;
+    }
+}
+
+TEST(Rounding, HalvesToEvenAndSaturation)
+{
+    const struct {
+        double value;
+        std::int32_t rounded;
+    } cases[] = {
+        {0.5, 0},   {1.5, 2},    {2.5, 2},          {-0.5, 0},       {-1.5, -2},      {-2.5, -2},
+        {2.4999, 2}, {2.5001, 3}, {1e12, std::numeric_limits<std::int32_t>::max()},
+        {-1e12, std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+    }
+    EXPECT_EQ(TwipsToPixels(4395, 15.0), 293);
+    EXPECT_EQ(TwipsToPixels(4740, 15.0), 316);
+    EXPECT_EQ(TwipsToPixels(5482, 15.0), 365);  // 365.47
+    EXPECT_EQ(TwipsToPixels(1284, 12.0), 107);
+    EXPECT_EQ(PixelsToTwips(293, 15.0), 4395);
+    EXPECT_EQ(PixelsToTwips(-3000, 15.0), -45000);
+}
+
+TEST(AlreadyApplied, ComparesWithTheWindowAsItIs)
+{
+    WindowNow normal;
+    normal.left = 107;
+    normal.top = 50;
+    normal.width = 293;
+    normal.height = 400;
+    WindowNow hidden = normal;
+    hidden.visible = false;
+    WindowNow minimized = normal;
+    minimized.minimized = true;
+    WindowNow hiddenMinimized = minimized;
+    hiddenMinimized.visible = false;
+    WindowNow topmost = normal;
+    topmost.topmost = true;
+
+    const struct {
+        const char* name;
+        Op op;
+        WindowNow now;
+        bool applied;
+    } cases[] = {
+        {"same rectangle", Move(107, 50, 293, 400), normal, true},
+        {"moved one pixel left", Move(106, 50, 293, 400), normal, false},
+        {"moved one pixel down", Move(107, 51, 293, 400), normal, false},
+        {"other width", Move(107, 50, 294, 400), normal, false},
+        {"other height", Move(107, 50, 293, 401), normal, false},
+        {"normal and visible", kShowNormalOp, normal, true},
+        {"normal but hidden", kShowNormalOp, hidden, false},
+        {"normal but minimised", kShowNormalOp, minimized, false},
+        {"minimise a normal window", kMinimizeOp, normal, false},
+        {"minimise a minimised window", kMinimizeOp, minimized, true},
+        {"minimise a hidden minimised window", kMinimizeOp, hiddenMinimized, false},
+        {"hide a visible window", kHideOp, normal, false},
+        {"hide a hidden window", kHideOp, hidden, true},
+        {"topmost when not", kTopmostOp, normal, false},
+        {"topmost when already", kTopmostOp, topmost, true},
+        {"leave topmost when in it", kNotTopmostOp, topmost, false},
+        {"leave topmost when not in it", kNotTopmostOp, normal, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlreadyApplied(c.op, c.now), c.applied) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace veltra::tracking
