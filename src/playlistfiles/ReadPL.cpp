@@ -1,0 +1,29 @@
+// The file side of the reader, apart from the parsing so that the parsing builds and is tested on any host.
+
+#include <string>
+#include <utility>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "playlistfiles/PlaylistReader.h"
+#include "playlistfiles/PlaylistWriter.h"
+
+namespace veltra {
+
+bool ReadPL(Playlist& list, const std::wstring& path, PlaylistWriter& writer) {
+    // Emptying the list for a file that will not be read would lose the user's list for nothing.
+    const PlaylistKind kind = KindOf(path);
+    if (kind == PlaylistKind::Unknown) return false;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) return false;
+
+    std::vector<Entry> entries = ParsePlaylist(bytes, kind, FolderPart(path), platform::FromAnsi);
+    list.PlClear();
+    list.Append(std::move(entries));
+    list.SetTNum(1);
+    list.SetUpDn();
+    writer.PlayIt(list);
+    return true;
+}
+
+}  // namespace veltra
