@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,15 @@ constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::
 std::string Describe(const std::vector<Op>& ops)
 {
     static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide", "NotTopmost", "Topmost", "MoveSize"};
-    std::string text;
+    std::ostringstream text;
     for (const Op& op : ops) {
-        text += kNames[static_cast<int>(op.kind)];
+        text << kNames[static_cast<int>(op.kind)];
         if (op.kind == K::MoveSize) {
-            text += "(" + std::to_string(op.left) + "," + std::to_string(op.top) + "," +
-                    std::to_string(op.width) + "," + std::to_string(op.height) + ")";
+            text << '(' << op.left << ',' << op.top << ',' << op.width << ',' << op.height << ')';
         }
-        text += " ";
+        text << ' ';
     }
-    return text;
+    return text.str();
 }
 
 PlacementInput Input(std::uint32_t showCmd, PixelRect player, bool topped = false)
