@@ -1,0 +1,104 @@
+#pragma once
+
+// The window's layout at 96 DPI: the skin, the hot zones over its painted buttons, the list and the
+// popup menus. Everything is in pixels of the client area; Dpi scales it for other screens.
+
+#include <windows.h>
+
+#include <span>
+
+namespace veltra::app {
+
+inline constexpr wchar_t kMainCaption[] = L"VELTRA Mp3 Playlist";
+inline constexpr wchar_t kAboutText[] =
+    L"VELTRA Mp3 Playlist 1.0 \x2014 the playlist of the VELTRA Mp3 player, by the VELTRA team.";
+inline constexpr wchar_t kDockCaption[] = L"< Dock";
+inline constexpr wchar_t kDockTip[] = L"Dock to playlist";
+
+inline constexpr int kClientWidth = 293;
+inline constexpr int kClientHeight = 316;
+inline constexpr POINT kStartPosition = {446, 125};
+inline constexpr COLORREF kBackground = RGB(57, 49, 57);
+inline constexpr COLORREF kDockColour = RGB(128, 128, 128);
+
+struct Box {
+    int left, top, width, height;
+    constexpr bool Contains(POINT p) const {
+        return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
+    }
+};
+
+inline constexpr Box kPlNames = {24, 96, 225, 147};
+inline constexpr Box kDock = {16, 294, 49, 17};
+
+enum class HotZone { None, lTitlebar, File, Add, Delete, Up, Down, Exit, About, Dock };
+
+struct ZonePlace {
+    HotZone zone;
+    Box box;
+};
+
+// Transparent click areas laid over the painted buttons. The "< Dock" label is one too while it shows.
+inline constexpr ZonePlace kHotZones[] = {
+    {HotZone::lTitlebar, {64, 0, 148, 37}},
+    {HotZone::File, {8, 48, 33, 20}},
+    {HotZone::Add, {52, 48, 33, 20}},
+    {HotZone::Delete, {96, 48, 33, 20}},
+    {HotZone::Up, {180, 50, 28, 17}},
+    {HotZone::Down, {216, 50, 28, 17}},
+    {HotZone::Exit, {249, 50, 28, 17}},
+    {HotZone::About, {120, 296, 17, 17}},
+    {HotZone::Dock, kDock},
+};
+
+enum MenuCommand : UINT {
+    kCmdAddFile = 101,
+    kCmdAddDir,
+    kCmdDeleteSelected,
+    kCmdDeleteAll,
+    kCmdOpen,
+    kCmdSave,
+};
+
+struct MenuItem {
+    MenuCommand command;
+    const wchar_t* caption;  // null: a separator line
+};
+
+inline constexpr MenuItem kAddItems[] = {{kCmdAddFile, L"&Add file"}, {kCmdAddDir, L"&Add Dir"}};
+inline constexpr MenuItem kDelItems[] = {{kCmdDeleteSelected, L"&Selected song"}, {kCmdDeleteAll, L"&All songs"}};
+inline constexpr MenuItem kFileOptsItems[] = {{kCmdOpen, L"&Open"}, {kCmdOpen, nullptr}, {kCmdSave, L"&Save"}};
+
+enum class Popup { Add, Del, FileOpts };
+
+struct PopupPlace {
+    Popup popup;
+    std::span<const MenuItem> items;
+    POINT at;  // the popup's top-left corner
+};
+
+inline constexpr PopupPlace kPopups[] = {
+    {Popup::Add, kAddItems, {68, 60}},
+    {Popup::Del, kDelItems, {109, 60}},
+    {Popup::FileOpts, kFileOptsItems, {22, 60}},
+};
+
+// Layout pixels to screen pixels and back, for the screen's DPI (the program is DPI aware).
+class Dpi {
+public:
+    explicit Dpi(int dpi) : dpi_(dpi > 0 ? dpi : 96) {}
+    int Scale(int px) const { return MulDiv(px, dpi_, 96); }
+    int Unscale(int px) const { return MulDiv(px, 96, dpi_); }
+    POINT Unscale(POINT p) const { return {Unscale(static_cast<int>(p.x)), Unscale(static_cast<int>(p.y))}; }
+    RECT Scale(const Box& b) const {
+        return {Scale(b.left), Scale(b.top), Scale(b.left + b.width), Scale(b.top + b.height)};
+    }
+    // Font heights in points (1/100 pt) to a logical height in pixels.
+    int FontHeight(int centiPoints) const { return -MulDiv(centiPoints, dpi_, 7200); }
+    int Value() const { return dpi_; }
+
+private:
+    int dpi_;
+};
+
+}  // namespace veltra::app

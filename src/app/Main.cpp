@@ -1,0 +1,27 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "frmMain.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // OLE for the drop targets and the imaging component; STA on the window's thread.
+    if (FAILED(OleInitialize(nullptr))) return 1;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    int exitCode = 1;
+    {
+        veltra::app::frmMain window(instance);
+        if (window.Create(showCommand)) {
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            exitCode = static_cast<int>(msg.wParam);
+        }
+    }
+    OleUninitialize();
+    return exitCode;
+}

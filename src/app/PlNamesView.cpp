@@ -1,0 +1,92 @@
+#include "PlNamesView.h"
+
+#include <algorithm>
+
+namespace veltra::app {
+
+namespace {
+
+constexpr wchar_t kFontFace[] = L"Small Fonts";
+constexpr int kFontCentiPoints = 675;  // 6.75 pt
+
+}  // namespace
+
+bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
+    const RECT place = dpi.Scale(kPlNames);
+    hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA |
+                                LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), instance, nullptr);
+    if (!hwnd_) return false;
+    font_.reset(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, kFontFace));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ListView_SetBkColor(hwnd_, RGB(0, 0, 0));
+    ListView_SetTextBkColor(hwnd_, RGB(0, 0, 0));
+    ListView_SetTextColor(hwnd_, RGB(255, 255, 255));
+
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = place.right - place.left;
+    ListView_InsertColumn(hwnd_, 0, &column);
+
+    // Whole lines only: measure a row with the font and cut the height to a multiple of it.
+    ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
+    RECT row{};
+    if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) rowHeight_ = row.bottom - row.top;
+    ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
+    visibleRows_ = std::max(1, static_cast<int>(place.bottom - place.top) / rowHeight_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, visibleRows_ * rowHeight_,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitColumn();
+    return true;
+}
+
+void PlNamesView::SetCount(std::size_t count) {
+    const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+    ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
+    FitColumn();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
+    ListView_RedrawItems(hwnd_, static_cast<int>(first), static_cast<int>(last));
+}
+
+void PlNamesView::ShowSelection(std::ptrdiff_t selected) {
+    ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED);
+    if (selected < 0) return;
+    const int row = static_cast<int>(selected);
+    ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(hwnd_, row, FALSE);
+}
+
+std::ptrdiff_t PlNamesView::UserSelection() const {
+    return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+}
+
+void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
+    if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
+    const auto row = static_cast<std::size_t>(info.item.iItem);
+    if (info.item.iItem < 0 || row >= list_.Count()) {
+        info.item.pszText[0] = L'\0';
+        return;
+    }
+    const std::wstring& title = list_.At(row).title;
+    const std::size_t n = std::min<std::size_t>(title.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
+    title.copy(info.item.pszText, n);
+    info.item.pszText[n] = L'\0';
+}
+
+void PlNamesView::FitColumn() {
+    // The column fills the rows' width, leaving room for the scroll bar when there is one, so that no
+    // horizontal scroll bar ever appears.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    ListView_SetColumnWidth(hwnd_, 0, client.right - client.left);
+}
+
+}  // namespace veltra::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Messages.h"
+
+namespace veltra::platform {
+
+// The program's message boxes: modal to the window, titled with the program's name, OK only.
+class MessageBoxSink final : public MessageSink {
+public:
+    // owner: the HWND the boxes are modal to (may be null until the window exists).
+    explicit MessageBoxSink(void* owner = nullptr) : owner_(owner) {}
+    void SetOwner(void* owner) { owner_ = owner; }
+
+    void ShowMessage(std::wstring_view text, MessageIcon icon) override;
+
+private:
+    void* owner_;
+};
+
+}  // namespace veltra::platform
