@@ -33,6 +33,24 @@ bool RewriteInPlace(const std::wstring& path, std::string_view bytes) {
     return WriteAll(file.get(), bytes) && SetEndOfFile(file.get());
 }
 
+bool IsHeldOpen(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+// A file that is open cannot be replaced, and a player that reads its list opens it again and again for
+// a moment. Waiting for a gap between its reads is better than rewriting the file in place, where a read
+// can catch it half written; only a file held open for longer is rewritten in place.
+bool ReplaceWaitingForReaders(const wchar_t* temp, const std::wstring& path, DWORD& error) {
+    constexpr ULONGLONG kPatienceMs = 50;
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        if (MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        error = GetLastError();
+        if (!IsHeldOpen(error) || GetTickCount64() - start >= kPatienceMs) return false;
+        Sleep(1);
+    }
+}
+
 }  // namespace
 
 std::wstring ProgramFolder() {
@@ -75,13 +93,11 @@ bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
             UniqueFile file(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
             written = file && WriteAll(file.get(), bytes);
         }
-        if (written && MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-        const DWORD error = GetLastError();
+        DWORD error = ERROR_SUCCESS;
+        if (written && ReplaceWaitingForReaders(temp, path, error)) return true;
         DeleteFileW(temp);
         if (!written) return false;
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION) {
-            return RewriteInPlace(path, bytes);
-        }
+        if (IsHeldOpen(error)) return RewriteInPlace(path, bytes);
         return false;
     }
     // A folder too long for a temporary name: write the target directly.
