@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <iterator>
+#include <vector>
 
 namespace veltra::platform {
 
@@ -78,6 +79,12 @@ WindowFacts ReadWindowFacts(void* window)
     facts.top = rect.top;
     facts.width = rect.right - rect.left;
     facts.height = rect.bottom - rect.top;
+    facts.restoredWidth = facts.width;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if ((facts.minimized || facts.maximized) && GetWindowPlacement(hwnd, &placement)) {
+        facts.restoredWidth = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
+    }
     return facts;
 }
 
@@ -96,9 +103,54 @@ void ShowWindowState(void* window, ShowState state)
     }
 }
 
+namespace {
+
+bool IsTopmost(HWND hwnd)
+{
+    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// The top-level windows of the window's thread that it owns (a tooltip, for instance).
+std::vector<HWND> OwnedWindows(HWND owner)
+{
+    struct Search {
+        HWND owner;
+        std::vector<HWND> found;
+    } search{owner, {}};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(owner, nullptr),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetWindow(hwnd, GW_OWNER) == s->owner) {
+                s->found.push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
 void SetTopmost(void* window, bool topmost)
 {
-    SetWindowPos(Hwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    const HWND hwnd = Hwnd(window);
+    const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    if (IsTopmost(hwnd) == topmost) {
+        return;
+    }
+    // Wine links a window that owns popups (our tooltip) right below the last of them and takes the band
+    // of the window under it, so it may stay out of the topmost band. Without owned windows for the
+    // moment of the call it goes to the top of the band, and the popups, owned again, follow it there.
+    const std::vector<HWND> owned = OwnedWindows(hwnd);
+    for (HWND popup : owned) {
+        SetWindowLongPtrW(popup, GWLP_HWNDPARENT, 0);
+    }
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    for (HWND popup : owned) {
+        SetWindowLongPtrW(popup, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd));
+    }
 }
 
 void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)

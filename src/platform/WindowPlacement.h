@@ -48,6 +48,8 @@ struct WindowFacts {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // The width it has, or will have again, in the normal state (a minimised window's bar is narrower).
+    std::int32_t restoredWidth = 0;
 };
 WindowFacts ReadWindowFacts(void* window);
 

@@ -43,7 +43,7 @@ struct PlacementInput {
     std::uint32_t showCmd = kShowNormal;
     PixelRect normalPosition;    // the player's restored rectangle, as reported
     TwipsPerPixel scale;
-    std::int32_t windowWidth = 0;   // the window's current width
+    std::int32_t windowWidth = 0;   // the window's width in the normal state, which a placement sets first
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
     bool Topped = false;

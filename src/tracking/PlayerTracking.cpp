@@ -56,7 +56,8 @@ PlacementInput PlayerTracking::ReadPlacementInput() const
 {
     PlacementInput in;
     in.scale = scale_;
-    in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).width, scale_.x);
+    // The width the window has once it is set to the normal state, which comes first in a placement.
+    in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
     const platform::ScreenSize screen = platform::ReadScreenSize();
     in.screenWidth = PixelsToTwips(screen.width, scale_.x);
     in.screenHeight = PixelsToTwips(screen.height, scale_.y);
