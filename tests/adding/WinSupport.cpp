@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#define VELTRA_WIDEN2(x) L##x
+#define VELTRA_WIDEN(x) VELTRA_WIDEN2(x)
+#define DROP_SOURCE_W VELTRA_WIDEN(DROP_SOURCE)
+
 namespace veltra::test {
 
 std::wstring LongForm(const std::wstring& path) {
@@ -150,6 +154,29 @@ LRESULT CALLBACK TestWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && self->handler_ && self->handler_(message, wParam, lParam)) return 0;
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunDropSource(POINT screen, const std::vector<std::wstring>& items) {
+    std::wstring exe = L"Z:" DROP_SOURCE_W;
+    for (wchar_t& c : exe) {
+        if (c == L'/') c = L'\\';
+    }
+    std::wstring line = L"\"" + exe + L"\" " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
+    for (const auto& item : items) line += L" \"" + item + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, std::chrono::seconds(30));
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.hProcess, &code) || code == STILL_ACTIVE) {
+        TerminateProcess(process.hProcess, 1);
+        code = static_cast<DWORD>(-1);
+    }
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

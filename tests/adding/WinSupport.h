@@ -61,6 +61,10 @@ private:
     Handler handler_;
 };
 
+// Runs the drop-source helper (built beside the tests) to drag `items` (file paths, or "--text" and a
+// text) onto a screen point, dispatching this thread's messages meanwhile; returns its exit code.
+int RunDropSource(POINT screen, const std::vector<std::wstring>& items);
+
 // Dispatches this thread's messages until done() holds or the time is up; returns done().
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
