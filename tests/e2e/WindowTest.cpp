@@ -1,0 +1,393 @@
+// The playlist window end to end: the real program in a program folder of its own, driven with real
+// clicks, keys and dialogs; what a person sees and what the player reads is checked.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+namespace veltra::e2e {
+namespace {
+
+// A playlist beside its songs in a Music folder of the program folder, one entry outside it.
+constexpr char kSongsM3u[] =
+    "01 - First_Song.mp3\r\n"
+    "02-Second.mp3\r\n"
+    "Third_Song.mp3\r\n"
+    "Live\\04 - Fourth.mp3\r\n"
+    "D:\\Elsewhere\\Fifth.mp3\r\n"
+    "06 - Sixth_Song.mp3\r\n";
+
+const std::vector<std::wstring> kSongTitles = {L"First Song", L"Second", L"Third Song",
+                                               L"Fourth",     L"Fifth",  L"Sixth Song"};
+
+// The hand-off lines: songs inside the program folder relative to it, others whole.
+const std::vector<std::string> kHandOffLines = {
+    "Music\\01 - First_Song.mp3", "Music\\02-Second.mp3",   "Music\\Third_Song.mp3",
+    "Music\\Live\\04 - Fourth.mp3", "D:\\Elsewhere\\Fifth.mp3", "Music\\06 - Sixth_Song.mp3",
+};
+
+std::string Lines(const std::vector<std::string>& lines, std::size_t first = 0) {
+    std::string out;
+    for (std::size_t i = first; i < lines.size(); ++i) out += lines[i] + "\r\n";
+    return out;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateDirectoryW((folder_.Path() + L"Music").c_str(), nullptr);
+        WriteBytes(SongsPath(), kSongsM3u);
+    }
+
+    std::wstring SongsPath() const { return folder_.Path() + L"Music\\songs.m3u"; }
+
+    // Starts the program and loads the six songs through File/Open.
+    void StartWithSongs(Program& app) {
+        ASSERT_TRUE(app.Started());
+        app.LoadThroughDialog(SongsPath());
+        ASSERT_TRUE(app.WaitForTitles(kSongTitles)) << "the loaded songs do not show";
+        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines); }))
+            << "a load hands the whole list over";
+    }
+
+    void ClickRow(const Program& app, int row) {
+        app.ClickAt(app.RowPoint(row));
+        ASSERT_TRUE(WaitUntil([&] { return app.Selected() == row; })) << "row " << row << " is not selected";
+    }
+
+    // A second click on the same zone within the double-click time is a double-click, which no zone
+    // takes: wait as long before each menu, as a person would.
+    HWND ChooseFromPopup(const Program& app, Zone zone, WORD accessKey) {
+        Sleep(GetDoubleClickTime() + 100);
+        HWND popup = app.ClickZoneForPopup(zone);
+        EXPECT_NE(popup, nullptr);
+        PressKey(accessKey);
+        WaitUntil([&] { return OpenPopup() == nullptr; });
+        return popup;
+    }
+
+    // An item that opens a dialog. "&Add file" and "&Add Dir" share the access key A: where the key only
+    // marks the first of them, as on Windows, Return runs it.
+    HWND ChooseFromPopupForDialog(const Program& app, Zone zone, WORD accessKey, const std::wstring& caption) {
+        Sleep(GetDoubleClickTime() + 100);
+        HWND popup = app.ClickZoneForPopup(zone);
+        EXPECT_NE(popup, nullptr);
+        PressKey(accessKey);
+        HWND dialog = nullptr;
+        WaitUntil([&] { return (dialog = FindDialog(caption, app.Pid())) != nullptr || !IsWindowVisible(popup); });
+        if (!dialog && IsWindowVisible(popup)) PressKey(VK_RETURN);
+        return dialog ? dialog : WaitForDialog(app, caption);
+    }
+
+    HWND WaitForDialog(const Program& app, const std::wstring& caption) {
+        HWND dialog = nullptr;
+        WaitUntil([&] { return (dialog = FindDialog(caption, app.Pid())) != nullptr; });
+        return dialog;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(WindowTest, StartsBorderlessAtItsPlaceWithAnEmptyList) {
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    RECT window{};
+    GetWindowRect(app.Window(), &window);
+    EXPECT_EQ(window.left, 446);
+    EXPECT_EQ(window.top, 125);
+    RECT client{};
+    GetClientRect(app.Window(), &client);
+    EXPECT_EQ(client.right, 293);
+    EXPECT_EQ(client.bottom, 316);
+    EXPECT_EQ(window.right - window.left, 293) << "no frame around the client area";
+
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(app.Window(), GWL_STYLE));
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(app.Window(), GWL_EXSTYLE));
+    EXPECT_TRUE(exStyle & WS_EX_APPWINDOW) << "the window has a task-bar button";
+
+    ASSERT_NE(app.List(), nullptr);
+    EXPECT_EQ(app.Count(), 0);
+    EXPECT_EQ(app.Selected(), -1);
+    RECT list{};
+    GetWindowRect(app.List(), &list);
+    EXPECT_EQ(list.left - window.left, 24);
+    EXPECT_EQ(list.top - window.top, 96);
+    EXPECT_EQ(list.right - list.left, 225);
+    EXPECT_LE(list.bottom - list.top, 147);
+    EXPECT_GT(list.bottom - list.top, 120);
+}
+
+TEST_F(WindowTest, ListShowsWholeLinesOnly) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    const POINT first = app.RowPoint(0);
+    const POINT second = app.RowPoint(1);
+    const int rowHeight = second.y - first.y;
+    ASSERT_GT(rowHeight, 0);
+    RECT list{};
+    GetClientRect(app.List(), &list);
+    EXPECT_EQ(list.bottom % rowHeight, 0) << "the list's height is cut to whole rows of " << rowHeight;
+}
+
+TEST_F(WindowTest, PopupsOpenAtTheirPlacesAndOnlyOverTheirZones) {
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    struct Case {
+        Zone zone;
+        POINT at;
+        bool right;
+    };
+    const Case cases[] = {
+        {kFileZone, {22, 60}, false},  {kAddZone, {68, 60}, false}, {kDeleteZone, {109, 60}, false},
+        {kFileZone, {22, 60}, true},   // the right button clicks too
+    };
+    for (const Case& c : cases) {
+        HWND popup = app.ClickZoneForPopup(c.zone, c.right);
+        ASSERT_NE(popup, nullptr) << "no popup for the zone at " << c.zone.left << "," << c.zone.top;
+        RECT place{};
+        GetWindowRect(popup, &place);
+        const POINT expected = app.Screen(c.at);
+        EXPECT_EQ(place.left, expected.x) << "zone at " << c.zone.left;
+        EXPECT_EQ(place.top, expected.y) << "zone at " << c.zone.left;
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; })) << "Esc closes the popup";
+    }
+
+    // Between the painted buttons, and on the list panel's edge, nothing opens.
+    for (POINT between : {POINT{46, 58}, POINT{90, 58}, POINT{160, 58}, POINT{10, 270}}) {
+        app.ClickAt(between);
+        Sleep(300);
+        EXPECT_EQ(OpenPopup(), nullptr) << "a click at " << between.x << "," << between.y << " opened a popup";
+        if (HWND popup = OpenPopup()) {
+            PressKey(VK_ESCAPE);
+            WaitUntil([&] { return !IsWindowVisible(popup); });
+        }
+    }
+    EXPECT_TRUE(app.Running());
+}
+
+TEST_F(WindowTest, LoadThroughFileOpenThenDoubleClickTheFourthSong) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    EXPECT_EQ(app.Selected(), -1);
+
+    DoubleClick(app.Screen(app.RowPoint(3)));
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 3); }))
+        << "the hand-off holds songs 4 to the end, got:\n"
+        << ReadBytes(app.HandOff()).value_or("<missing>");
+    EXPECT_EQ(app.Selected(), 3);
+    EXPECT_EQ(app.Titles(), kSongTitles) << "a double-click changes nothing in the list";
+}
+
+TEST_F(WindowTest, KeyboardMovesTheSelectionAndEnterPlaysFromIt) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    ClickRow(app, 0);
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 2; }));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 2); }))
+        << "Enter plays from the selected song";
+}
+
+TEST_F(WindowTest, UpDownAndBothDeleteCommands) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    const auto handOff = ReadBytes(app.HandOff());
+
+    // Up and Down with nothing selected change nothing.
+    app.ClickZone(kUpZone);
+    app.ClickZone(kDownZone);
+    Sleep(200);
+    EXPECT_EQ(app.Titles(), kSongTitles);
+
+    ClickRow(app, 1);
+    app.ClickZone(kUpZone);
+    std::vector<std::wstring> expected = {L"Second", L"First Song", L"Third Song", L"Fourth", L"Fifth", L"Sixth Song"};
+    ASSERT_TRUE(app.WaitForTitles(expected)) << "Up swaps the selected song with the one above";
+    EXPECT_EQ(app.Selected(), 0);
+
+    Sleep(GetDoubleClickTime() + 100);
+    app.ClickZone(kUpZone);  // already first
+    Sleep(200);
+    EXPECT_EQ(app.Titles(), expected);
+    EXPECT_EQ(app.Selected(), 0);
+
+    // Two separate clicks, further apart than a double-click.
+    Sleep(GetDoubleClickTime() + 100);
+    app.ClickZone(kDownZone);
+    Sleep(GetDoubleClickTime() + 100);
+    app.ClickZone(kDownZone);
+    expected = {L"First Song", L"Third Song", L"Second", L"Fourth", L"Fifth", L"Sixth Song"};
+    ASSERT_TRUE(app.WaitForTitles(expected)) << "Down moves it down one place per click";
+    EXPECT_EQ(app.Selected(), 2);
+
+    // A quick double-click on Down moves the song once: the second click is a double-click.
+    Sleep(GetDoubleClickTime() + 100);
+    DoubleClick(app.Screen({kDownZone.left + kDownZone.width / 2, kDownZone.top + kDownZone.height / 2}));
+    expected = {L"First Song", L"Third Song", L"Fourth", L"Second", L"Fifth", L"Sixth Song"};
+    ASSERT_TRUE(app.WaitForTitles(expected));
+    Sleep(300);
+    EXPECT_EQ(app.Titles(), expected);
+    EXPECT_EQ(app.Selected(), 3);
+
+    // Delete / Selected song: the song that moves into the place is selected.
+    ChooseFromPopup(app, kDeleteZone, 'S');
+    expected = {L"First Song", L"Third Song", L"Fourth", L"Fifth", L"Sixth Song"};
+    ASSERT_TRUE(app.WaitForTitles(expected));
+    EXPECT_EQ(app.Selected(), 3);
+
+    // The last song deleted: its predecessor is selected.
+    ClickRow(app, 4);
+    ChooseFromPopup(app, kDeleteZone, 'S');
+    expected = {L"First Song", L"Third Song", L"Fourth", L"Fifth"};
+    ASSERT_TRUE(app.WaitForTitles(expected));
+    EXPECT_EQ(app.Selected(), 3);
+
+    // Delete / All songs.
+    ChooseFromPopup(app, kDeleteZone, 'A');
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == 0; }));
+    EXPECT_EQ(app.Selected(), -1);
+
+    // On the empty list Up, Down and Selected song do nothing.
+    app.ClickZone(kUpZone);
+    app.ClickZone(kDownZone);
+    ChooseFromPopup(app, kDeleteZone, 'S');
+    Sleep(200);
+    EXPECT_EQ(app.Count(), 0);
+    EXPECT_TRUE(app.Running());
+
+    EXPECT_EQ(ReadBytes(app.HandOff()), handOff) << "moving and deleting hand nothing over";
+}
+
+TEST_F(WindowTest, AddFileThroughTheDialog) {
+    const std::wstring song = folder_.Path() + L"Music\\07 - New_Song.mp3";
+    WriteBytes(song, "ID3");
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+
+    HWND dialog = ChooseFromPopupForDialog(app, kAddZone, 'A', L"Open Media file");
+    ASSERT_NE(dialog, nullptr) << "\"&Add file\" shows the add-file dialog";
+    ConfirmFileDialog(dialog, song);
+    ASSERT_TRUE(app.WaitForTitles({L"New Song"}));
+    Sleep(200);
+    EXPECT_FALSE(Exists(app.HandOff())) << "adding a file hands nothing over";
+}
+
+TEST_F(WindowTest, SaveThroughTheDialogWritesTheWholeList) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    DoubleClick(app.Screen(app.RowPoint(1)));
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 1); }));
+
+    const std::wstring target = folder_.Path() + L"Music\\saved.m3u";
+    HWND dialog = ChooseFromPopupForDialog(app, kFileZone, 'S', L"Save Playlist");
+    ASSERT_NE(dialog, nullptr);
+    ConfirmFileDialog(dialog, target);
+    // A saved playlist holds the whole list, whatever song plays; paths inside its folder are relative.
+    const std::string expected =
+        "01 - First_Song.mp3\r\n02-Second.mp3\r\nThird_Song.mp3\r\nLive\\04 - Fourth.mp3\r\nD:\\Elsewhere\\Fifth.mp3\r\n"
+        "06 - Sixth_Song.mp3\r\n";
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(target) == expected; }))
+        << "saved:\n" << ReadBytes(target).value_or("<missing>");
+    EXPECT_EQ(app.Titles(), kSongTitles);
+}
+
+TEST_F(WindowTest, CancelInEachDialogChangesNothing) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    const auto handOff = ReadBytes(app.HandOff());
+    ClickRow(app, 2);
+
+    struct Case {
+        Zone zone;
+        WORD key;
+        const wchar_t* caption;
+    };
+    for (const Case& c : {Case{kFileZone, 'O', L"Load Playlist"}, Case{kFileZone, 'S', L"Save Playlist"},
+                          Case{kAddZone, 'A', L"Open Media file"}}) {
+        HWND dialog = ChooseFromPopupForDialog(app, c.zone, c.key, c.caption);
+        ASSERT_NE(dialog, nullptr) << c.caption;
+        CancelDialog(dialog);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); })) << c.caption;
+        Sleep(200);
+        EXPECT_EQ(app.Titles(), kSongTitles) << c.caption;
+        EXPECT_EQ(app.Selected(), 2) << c.caption;
+        EXPECT_EQ(ReadBytes(app.HandOff()), handOff) << c.caption;
+    }
+    // Nothing but the program, its settings, the hand-off and the songs' playlist is in its folders.
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((folder_.Path() + L"Music\\*").c_str(), &found);
+    int files = 0;
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    EXPECT_EQ(files, 1) << "a cancelled save writes no file";
+}
+
+TEST_F(WindowTest, AboutBoxHasTheTitleAnIconAndOnlyOk) {
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    app.ClickZone(kAboutZone);
+    HWND box = WaitForDialog(app, kCaption);
+    ASSERT_NE(box, nullptr) << "About shows a message box titled \"VELTRA Mp3 Playlist\"";
+    std::vector<std::wstring> buttons;
+    bool icon = false;
+    std::wstring text;
+    for (HWND child : Children(box)) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child)) buttons.push_back(WindowText(child));
+        if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) icon = true;
+        if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON) text += WindowText(child);
+    }
+    EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find(L'\n'), std::wstring::npos) << "a one-line credit";
+
+    SetForegroundWindow(box);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(app.Running()) << "the About box only informs";
+}
+
+TEST_F(WindowTest, ExitEndsAtOnceWithSongsInTheList) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    const auto handOff = ReadBytes(app.HandOff());
+    app.ClickZone(kExitZone);
+    const auto code = app.WaitForExit(5s);
+    ASSERT_TRUE(code.has_value()) << "Exit ends the program without a question";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(ReadBytes(app.HandOff()), handOff) << "the hand-off keeps what was last written";
+}
+
+TEST_F(WindowTest, ClosingThroughTheSystemEndsLikeExit) {
+    {
+        Program app(folder_.Path());
+        ASSERT_TRUE(app.Started());
+        // The task bar's Close.
+        PostMessageW(app.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(app.WaitForExit(5s).has_value());
+    }
+    {
+        Program app(folder_.Path());
+        ASSERT_TRUE(app.Started());
+        app.ClickAt({150, 280});  // the window has the keyboard
+        PressKey(VK_F4, true);
+        EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Alt+F4 ends the program";
+    }
+}
+
+}  // namespace
+}  // namespace veltra::e2e
