@@ -1,0 +1,250 @@
+// The real Windows open and save dialogs, shown and answered by a second thread as a user would: find the
+// dialog by its caption, read its filter list and name box, type a name and confirm, or cancel.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestFiles.h"
+#include "platform/Win32FileDialog.h"
+#include "playlist/Playlist.h"
+#include "playlistfiles/LoadSave.h"
+#include "playlistfiles/PlaylistWriter.h"
+
+namespace veltra {
+namespace {
+
+constexpr int kFilterCombo = 0x470;  // cmb1
+constexpr int kNameBox = 0x47C;      // cmb13, the ComboBoxEx with the name's edit
+constexpr int kReadOnlyBox = 0x410;  // chx1
+
+HWND FindDialog(const wchar_t* caption, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        HWND dialog = FindWindowW(L"#32770", caption);
+        if (dialog && IsWindowVisible(dialog)) return dialog;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+// Visible dialog boxes of this process other than the one given: a question or a complaint.
+std::vector<HWND> OtherDialogs(HWND except) {
+    struct Search {
+        HWND except;
+        std::vector<HWND> found;
+    } search{except, {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (window != s.except && process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                std::wstring(name) == L"#32770") {
+                s.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+HWND NameEdit(HWND dialog) {
+    HWND box = GetDlgItem(dialog, kNameBox);
+    if (!box) box = GetDlgItem(dialog, 0x480);  // edt1 in dialogs without the combo
+    if (!box || ClassOf(box) == L"Edit") return box;
+    HWND found = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) -> BOOL {
+            if (ClassOf(child) != L"Edit") return TRUE;
+            *reinterpret_cast<HWND*>(out) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::vector<std::wstring> FilterItems(HWND dialog) {
+    HWND combo = GetDlgItem(dialog, kFilterCombo);
+    std::vector<std::wstring> items;
+    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        item.resize(static_cast<std::size_t>(
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// What the user saw, and whether the dialog closed when answered (a question box would keep it open).
+struct Seen {
+    bool found = false;
+    std::vector<std::wstring> filters;
+    int selectedFilter = -1;
+    std::wstring nameBox;
+    bool readOnlyBoxVisible = false;
+    bool asked = false;   // another box came up after the answer
+    bool closed = false;  // the call came back by itself, asking nothing
+};
+
+struct Answer {
+    int filterPosition = 0;  // 0-based; 0 leaves the filter alone
+    std::wstring typed;      // empty: Cancel
+};
+
+// Runs show() on this thread while a second thread answers the dialog with the given caption.
+template <typename Show>
+Seen Drive(const wchar_t* caption, const Answer& answer, Show show) {
+    Seen seen;
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        // Whatever is still open at the end is cancelled so that the test ends either way.
+        auto cancelLeftovers = [&] {
+            while (!done) {
+                for (HWND left : OtherDialogs(nullptr)) PostMessageW(left, WM_COMMAND, IDCANCEL, 0);
+                Sleep(200);
+            }
+        };
+        HWND dialog = FindDialog(caption, std::chrono::seconds(20));
+        if (!dialog) return cancelLeftovers();
+        seen.found = true;
+        seen.filters = FilterItems(dialog);
+        seen.selectedFilter = static_cast<int>(SendMessageW(GetDlgItem(dialog, kFilterCombo), CB_GETCURSEL, 0, 0));
+        HWND readOnly = GetDlgItem(dialog, kReadOnlyBox);
+        seen.readOnlyBoxVisible = readOnly && IsWindowVisible(readOnly);
+        HWND edit = NameEdit(dialog);
+        if (edit) seen.nameBox = TextOf(edit);
+        if (answer.filterPosition > 0) {
+            HWND combo = GetDlgItem(dialog, kFilterCombo);
+            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(answer.filterPosition), 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+        }
+        if (answer.typed.empty()) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        } else {
+            SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.typed.c_str()));
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        }
+        // The call must come back by itself, with no other box asking or complaining on the way.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            if (!OtherDialogs(dialog).empty()) seen.asked = true;
+            Sleep(10);
+        }
+        seen.closed = done && !seen.asked;
+        cancelLeftovers();
+    });
+    show();
+    done = true;
+    user.join();
+    return seen;
+}
+
+const std::vector<std::wstring> kLoadFilters = {L"MP3 Playlists (*.M3U)", L"Playlists (*.PLS)",
+                                                L"TXT Playlists (*.TXT)", L"ALL files (*.*)"};
+
+class Win32FileDialogTest : public testing::Test {
+protected:
+    test::TempFolder temp;
+    std::wstring lists = temp.Folder(L"lists");
+    std::wstring other = temp.Folder(L"other");
+    platform::Win32FileDialog dialog{nullptr};
+};
+
+TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialFolder) {
+    const FileDialogRequest request{L"Load Playlist", kLoadFilter, 1, lists, L""};
+    std::optional<FileDialogResult> result;
+    const Seen seen = Drive(L"Load Playlist", Answer{2, L"typed and missing.txt"},
+                            [&] { result = dialog.ShowOpen(request); });
+
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.filters, kLoadFilters);
+    EXPECT_EQ(seen.selectedFilter, 0);
+    EXPECT_FALSE(seen.readOnlyBoxVisible);
+    EXPECT_TRUE(seen.closed) << "a file that does not exist must be accepted without a question";
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fileName, lists + L"typed and missing.txt");
+    EXPECT_EQ(result->fileTitle, L"typed and missing.txt");
+    EXPECT_EQ(result->filterIndex, 3);
+}
+
+TEST_F(Win32FileDialogTest, CancelReturnsNothing) {
+    const FileDialogRequest request{L"Load Playlist", kLoadFilter, 1, lists, L""};
+    std::optional<FileDialogResult> result{FileDialogResult{}};
+    const Seen seen = Drive(L"Load Playlist", Answer{}, [&] { result = dialog.ShowOpen(request); });
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_FALSE(result);
+}
+
+TEST_F(Win32FileDialogTest, SaveReplacesWithoutAQuestionAndAddsNoExtension) {
+    test::WriteBytes(other + L"existing.m3u", "old\r\n");
+    const FileDialogRequest request{L"Save Playlist", kSaveFilter, 1, other, L""};
+
+    std::optional<FileDialogResult> result;
+    Seen seen = Drive(L"Save Playlist", Answer{0, L"existing.m3u"}, [&] { result = dialog.ShowSave(request); });
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.filters, std::vector<std::wstring>{L"MP3 Playlists (*.M3U)"});
+    EXPECT_EQ(seen.nameBox, L"");
+    EXPECT_FALSE(seen.readOnlyBoxVisible);
+    EXPECT_TRUE(seen.closed) << "saving over a file must not ask";
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fileName, other + L"existing.m3u");
+
+    seen = Drive(L"Save Playlist", Answer{0, L"mylist"}, [&] { result = dialog.ShowSave(request); });
+    ASSERT_TRUE(seen.closed);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fileName, other + L"mylist");
+    EXPECT_EQ(result->fileTitle, L"mylist");
+}
+
+TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
+    const std::wstring program = temp.Folder(L"program");
+    test::MessageRecorder messages;
+    PlaylistWriter writer{program, messages};
+    Playlist list;
+    test::WriteBytes(lists + L"rock.m3u", "#EXTM3U\r\n#EXTINF:1,One\r\none.mp3\r\nC:\\two.mp3\r\n");
+
+    Seen seen = Drive(L"Load Playlist", Answer{0, lists + L"rock.m3u"},
+                      [&] { MenuLoad(list, dialog, writer, other); });
+    ASSERT_TRUE(seen.closed);
+    EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"one", lists + L"one.mp3"}, {L"two", L"C:\\two.mp3"}}));
+    EXPECT_EQ(list.TNum(), 1u);
+
+    seen = Drive(L"Save Playlist", Answer{0, L"copy.m3u"}, [&] { MenuSave(list, dialog, writer, lists); });
+    ASSERT_TRUE(seen.closed);
+    EXPECT_EQ(seen.nameBox, L"");
+    EXPECT_EQ(test::ReadBytes(lists + L"copy.m3u"), "one.mp3\r\nC:\\two.mp3\r\n");
+
+    seen = Drive(L"Load Playlist", Answer{}, [&] { MenuLoad(list, dialog, writer, lists); });
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.selectedFilter, 0);
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace veltra
