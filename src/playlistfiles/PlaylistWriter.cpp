@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "playlist/Titles.h"
+#include "playlistfiles/PlaylistReader.h"
 
 namespace veltra {
 namespace {
@@ -39,7 +40,10 @@ bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, s
         text += L"\r\n";
     }
     std::string bytes;
-    if (!platform::TryToAnsi(text, bytes)) {
+    if (KindOf(target) == PlaylistKind::Utf8Lines) {
+        // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
+        bytes = platform::ToUtf8(text);
+    } else if (!platform::TryToAnsi(text, bytes)) {
         bytes.clear();
         std::wstring shortBase;
         for (std::size_t k = first; k <= count; ++k) {
