@@ -39,15 +39,19 @@ bool IsHeldOpen(DWORD error) {
 
 // A file that is open cannot be replaced, and a player that reads its list opens it again and again for
 // a moment. Waiting for a gap between its reads is better than rewriting the file in place, where a read
-// can catch it half written; only a file held open for longer is rewritten in place.
+// can catch it half written; only a file held open for longer is rewritten in place. The gaps of a
+// reader in a loop are short, so the attempts follow each other without sleeping.
 bool ReplaceWaitingForReaders(const wchar_t* temp, const std::wstring& path, DWORD& error) {
-    constexpr ULONGLONG kPatienceMs = 50;
+    // Both limits: on a busy machine the writer itself may be held up for the whole time.
+    constexpr ULONGLONG kPatienceMs = 100;
+    constexpr int kLeastAttempts = 500;
     const ULONGLONG start = GetTickCount64();
-    for (;;) {
+    for (int attempt = 1;; ++attempt) {
         if (MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
         error = GetLastError();
-        if (!IsHeldOpen(error) || GetTickCount64() - start >= kPatienceMs) return false;
-        Sleep(1);
+        if (!IsHeldOpen(error)) return false;
+        if (attempt >= kLeastAttempts && GetTickCount64() - start >= kPatienceMs) return false;
+        Sleep(0);
     }
 }
 

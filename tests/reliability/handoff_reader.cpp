@@ -5,8 +5,8 @@
 //   handoff_reader.exe <file> <report> <ready event> <stop event> hold <milliseconds>
 //
 // loop: opens the file with FILE_SHARE_READ | FILE_SHARE_WRITE, reads it whole and closes it, as fast as
-// it can. hold: the same sharing (no FILE_SHARE_DELETE), but the file stays open for the given time after
-// each read. Every distinct content read is written to the report with how often it was seen, so the
+// it can. hold: the same sharing (no FILE_SHARE_DELETE), but the file stays open for the given time,
+// read again through the same handle every 10 ms, before it is closed and opened again. Every distinct content read is written to the report with how often it was seen, so the
 // test can tell whether each read was one complete version:
 //
 //   reads <n> failed-opens <n> distinct <n>
@@ -51,6 +51,13 @@ int wmain(int argc, wchar_t** argv) {
     std::map<DWORD, unsigned long> openErrors;
     std::string bytes;
     bool signalled = false;
+    auto record = [&](HANDLE file) {
+        if (!ReadOpen(file, bytes)) return;
+        ++reads;
+        auto found = seen.find(bytes);
+        if (found != seen.end()) ++found->second;
+        else if (seen.size() < kMaxDistinct) seen.emplace(bytes, 1);
+    };
     while (WaitForSingleObject(stop, 0) == WAIT_TIMEOUT) {
         HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -58,13 +65,13 @@ int wmain(int argc, wchar_t** argv) {
             ++failedOpens;
             ++openErrors[GetLastError()];
         } else {
-            if (ReadOpen(file, bytes)) {
-                ++reads;
-                auto found = seen.find(bytes);
-                if (found != seen.end()) ++found->second;
-                else if (seen.size() < kMaxDistinct) seen.emplace(bytes, 1);
+            record(file);
+            // Holding: read the file again through the same handle every 10 ms until the time is up.
+            const ULONGLONG until = GetTickCount64() + holdMs;
+            while (hold && GetTickCount64() < until && WaitForSingleObject(stop, 10) == WAIT_TIMEOUT) {
+                SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+                record(file);
             }
-            if (hold) WaitForSingleObject(stop, holdMs);
             CloseHandle(file);
         }
         if (!signalled) {
