@@ -1,5 +1,6 @@
 #include "playlistfiles/PlaylistReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -272,6 +273,10 @@ std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std:
     std::vector<Entry> entries;
     if (kind == PlaylistKind::Unknown) return entries;
     const std::wstring text = DecodePlaylistText(bytes, kind == PlaylistKind::Utf8Lines, fromAnsi);
+    // One allocation for the largest list the lines could give: growing a list of a million songs step by
+    // step copies it again and again. Capacity that stays unused costs address space, not memory.
+    const auto lineEnds = std::max(std::count(text.begin(), text.end(), L'\n'), std::count(text.begin(), text.end(), L'\r'));
+    entries.reserve(static_cast<std::size_t>(lineEnds) + 1);
 
     if (kind == PlaylistKind::Pls) {
         ForEachLine(text, [&](std::wstring_view line) {
