@@ -1,0 +1,362 @@
+// The whole program under Wine, driven from outside: hostile playlists loaded through the File/Open
+// dialog, and thousands of popups, dialogs, loads and ticks against a moving player, with the process's
+// memory, GDI and USER objects and handles read from outside.
+//
+// VELTRA_RELIABILITY_LARGE=1 adds the 50 MB one-line playlist and the playlist of 1,000,000 lines;
+// VELTRA_RELIABILITY_FULL=1 runs the leak test with its full counts (1,000 popups, 1,000 dialogs,
+// 1,000 loads, 10,000 ticks; about half an hour).
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Driver.h"
+#include "ProcessCounts.h"
+#include "platform/Text.h"
+#include "playlistfiles/PlaylistReader.h"
+
+namespace veltra::reliability {
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Program;
+using e2e::TempFolder;
+
+bool Flag(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && std::string(value) != "0";
+}
+
+// Waits until the program's window answers again; false when it hangs for the whole time.
+bool Responds(const Program& program, std::chrono::milliseconds timeout) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(program.Window(), WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeout.count()),
+                               &result) != 0;
+}
+
+// What the list shows for a title: a list control draws a text up to its first NUL.
+std::wstring Shown(const std::wstring& title) { return title.substr(0, std::min(title.find(L'\0'), std::size_t{1023})); }
+
+// Rows worth reading one by one: all of a short list, the ends and a spread of a long one.
+std::vector<std::size_t> SampleRows(std::size_t count) {
+    std::vector<std::size_t> rows;
+    if (count <= 300) {
+        for (std::size_t r = 0; r < count; ++r) rows.push_back(r);
+        return rows;
+    }
+    for (std::size_t r = 0; r < 20; ++r) rows.push_back(r);
+    for (std::size_t k = 1; k < 40; ++k) rows.push_back(count * k / 40);
+    for (std::size_t r = count - 20; r < count; ++r) rows.push_back(r);
+    return rows;
+}
+
+// A click can land while the window is still busy with the previous command; try it again then.
+HWND PopupFrom(const Program& program, e2e::Zone zone) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (HWND popup = program.ClickZoneForPopup(zone)) return popup;
+        Sleep(200);
+    }
+    return nullptr;
+}
+
+// A menu item chosen by its access key opens a dialog; a key that went astray is tried again.
+HWND DialogFromMenu(const Program& program, e2e::Zone zone, WORD key, const wchar_t* title) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HWND popup = PopupFrom(program, zone);
+        if (!popup) continue;
+        e2e::PressKey(key);
+        HWND dialog = nullptr;
+        if (e2e::WaitUntil([&] { return (dialog = e2e::FindDialog(title, program.Pid())) != nullptr; }, 3s)) {
+            return dialog;
+        }
+        if (e2e::OpenPopup()) e2e::PressKey(VK_ESCAPE);
+        Sleep(300);
+    }
+    return nullptr;
+}
+
+bool Load(const Program& program, const std::wstring& path) {
+    HWND dialog = DialogFromMenu(program, e2e::kFileZone, 'O', L"Load Playlist");
+    if (!dialog) return false;
+    e2e::ConfirmFileDialog(dialog, path);
+    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+struct Hostile {
+    std::string name;
+    std::string bytes;
+    long long expectedCount;  // -1: as many as the reading rules give
+};
+
+std::string ReadSourceFile(const char* path) {
+    const std::wstring wide(path, path + std::char_traits<char>::length(path));
+    std::wstring windows = L"Z:" + wide;
+    std::replace(windows.begin(), windows.end(), L'/', L'\\');
+    return e2e::ReadBytes(windows).value_or(std::string());
+}
+
+std::vector<Hostile> HostileFiles(bool large) {
+    std::vector<Hostile> files;
+    // A real JPEG under a playlist's name: bytes of every value, few line ends.
+    files.push_back({"picture.m3u", ReadSourceFile(VELTRA_SKIN_JPG), -1});
+    // NUL bytes inside lines, a line of nothing but NULs, and one before a tab.
+    static const char kNul[] = "D:\\Music\\Before\0After.mp3\r\n\0\0\0\r\n\t\0x.mp3\r\nD:\\Music\\Plain.mp3\r\n";
+    files.push_back({"nul-bytes.m3u", std::string(kNul, sizeof kNul - 1), 4});
+    // Invalid UTF-8: a stray continuation byte, bytes that never occur, a sequence cut short.
+    files.push_back({"broken.m3u8", "D:\\Music\\Caf\xC3\xA9.mp3\r\nD:\\Music\\Bad\x80\xFF\xFE.mp3\r\nD:\\Music\\Cut\xE2\x82.mp3\r\n", 3});
+    // UTF-16 with a high surrogate that no low one follows, and a lone low one.
+    std::string utf16 = "\xFF\xFE";
+    for (wchar_t c : std::wstring(L"D:\\Music\\A\xD800" L"B.mp3\r\nD:\\Music\\\xDC00" L"C.mp3\r\nD:\\Music\\Ok.mp3\r\n")) {
+        utf16.push_back(static_cast<char>(c & 0xFF));
+        utf16.push_back(static_cast<char>(c >> 8));
+    }
+    files.push_back({"unpaired.m3u", utf16, 3});
+
+    const std::size_t lineBytes = large ? 50u << 20 : 5u << 20;
+    files.push_back({"one-line.m3u", "D:\\Music\\" + std::string(lineBytes, 'a') + ".mp3\r\n", 1});
+    const std::size_t lines = large ? 1000000 : 100000;
+    std::string many;
+    many.reserve(lines * 40);
+    char line[64];
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::snprintf(line, sizeof line, "D:\\Music\\Artist %03zu\\Song %07zu.mp3\r\n", i % 1000, i);
+        many += line;
+    }
+    files.push_back({"many-lines.m3u", std::move(many), static_cast<long long>(lines)});
+    return files;
+}
+
+TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
+    const bool large = Flag("VELTRA_RELIABILITY_LARGE");
+    TempFolder lists;
+    for (const Hostile& file : HostileFiles(large)) {
+        SCOPED_TRACE(file.name);
+        ASSERT_FALSE(file.bytes.empty());
+        const std::wstring path = lists.Path() + std::wstring(file.name.begin(), file.name.end());
+        e2e::WriteBytes(path, file.bytes);
+
+        // A fresh program for each file, so that its peak memory belongs to this file alone.
+        TempFolder folder;
+        Program program(folder.Path());
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(Responds(program, 10s));
+        const std::size_t before = WorkingSet(program.Pid());
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Load(program, path));
+        ASSERT_TRUE(Responds(program, 300s)) << "the program hangs after the load";
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(program.Running()) << "the program ended";
+
+        const std::vector<Entry> entries =
+            ParsePlaylist(file.bytes, KindOf(path), FolderPart(path), platform::FromAnsi);
+        if (file.expectedCount >= 0) {
+            ASSERT_EQ(entries.size(), static_cast<std::size_t>(file.expectedCount));
+        }
+        ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == static_cast<int>(entries.size()); }, 60s))
+            << program.Count() << " rows, the reading rules give " << entries.size();
+        for (std::size_t row : SampleRows(entries.size())) {
+            EXPECT_EQ(program.Title(static_cast<int>(row)), Shown(entries[row].title)) << "row " << row;
+        }
+
+        const std::size_t peak = PeakWorkingSet(program.Pid());
+        const double multiple = static_cast<double>(peak - std::min(peak, before)) / static_cast<double>(file.bytes.size());
+        std::printf("[ figures  ] %-15s %10zu bytes, %7zu rows, loaded in %.2f s, peak working set %zu MB "
+                    "(%zu MB before), growth %.1f x the file\n",
+                    file.name.c_str(), file.bytes.size(), entries.size(), seconds, peak >> 20, before >> 20, multiple);
+        // Text doubles as UTF-16, each song keeps a path and a title, and the hand-off is written out.
+        EXPECT_LE(peak - std::min(peak, before), 12 * file.bytes.size() + (64u << 20)) << "memory out of proportion";
+
+        // What a person sees for the broken encodings and the NULs, independent of how the reader gets there.
+        if (file.name == "broken.m3u8") {
+            EXPECT_EQ(program.Titles(), (std::vector<std::wstring>{L"Caf\u00e9", L"Bad\uFFFD\uFFFD\uFFFD", L"Cut\uFFFD"}));
+        } else if (file.name == "unpaired.m3u") {
+            EXPECT_EQ(program.Titles(), (std::vector<std::wstring>{L"A\uFFFDB", L"\uFFFDC", L"Ok"}));
+        } else if (file.name == "nul-bytes.m3u") {
+            EXPECT_EQ(program.Title(0), L"Before");
+            EXPECT_EQ(program.Title(3), L"Plain");
+        }
+
+        // The player is handed exactly the songs the list shows.
+        if (file.name == "one-line.m3u" || file.name == "many-lines.m3u") {
+            EXPECT_TRUE(e2e::ReadBytes(program.HandOff()) == file.bytes) << "the hand-off file differs from the list";
+        }
+    }
+}
+
+// A player window of the test's own that moves a few pixels every 100 ms, on a thread of its own.
+class MovingPlayer {
+public:
+    explicit MovingPlayer(std::wstring title) : title_(std::move(title)), thread_([this] { Run(); }) {
+        e2e::WaitUntil([&] { return window_.load() != nullptr; });
+    }
+    ~MovingPlayer() {
+        if (HWND window = window_.load()) PostMessageW(window, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    HWND Window() const { return window_.load(); }
+    long Moves() const { return moves_.load(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<MovingPlayer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_TIMER && self) {
+            const long step = ++self->moves_;
+            SetWindowPos(hwnd, nullptr, 760 + (step % 2) * 3, 200 + (step % 3), 360, 316 + (step % 2) * 4,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    void Run() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ReliabilityMovingPlayer";
+        RegisterClassW(&wc);
+        HWND window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, title_.c_str(), WS_OVERLAPPEDWINDOW,
+                                      760, 200, 360, 316, nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        SetTimer(window, 1, 100, nullptr);
+        window_.store(window);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    }
+
+    std::wstring title_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<long> moves_{0};
+    std::thread thread_;
+};
+
+struct Operations {
+    int popups, dialogs, loads;
+    std::chrono::seconds leastTime;  // ticks: 10 a second while the player moves
+};
+
+void OpenAndClosePopup(const Program& program, int i) {
+    static constexpr e2e::Zone zones[] = {e2e::kFileZone, e2e::kAddZone, e2e::kDeleteZone};
+    HWND popup = PopupFrom(program, zones[i % 3]);
+    ASSERT_TRUE(popup) << "popup " << i << " did not open";
+    e2e::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(popup) && !e2e::OpenPopup(); })) << "popup " << i;
+}
+
+void OpenAndCancelDialog(const Program& program, int i) {
+    HWND dialog = nullptr;
+    switch (i % 3) {
+    case 0:
+    case 1: {
+        const wchar_t* title = i % 3 == 0 ? L"Load Playlist" : L"Save Playlist";
+        dialog = DialogFromMenu(program, e2e::kFileZone, i % 3 == 0 ? 'O' : 'S', title);
+        ASSERT_TRUE(dialog) << "no " << title << " dialog at " << i;
+        break;
+    }
+    default:
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            program.ClickZone(e2e::kAboutZone);
+            e2e::WaitUntil([&] { return (dialog = e2e::FindDialog(e2e::kCaption, program.Pid())) != nullptr; }, 2s);
+        }
+        ASSERT_TRUE(dialog) << "About " << i;
+        break;
+    }
+    e2e::CancelDialog(dialog);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "dialog " << i;
+}
+
+TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
+    const bool full = Flag("VELTRA_RELIABILITY_FULL");
+    const Operations ops = full ? Operations{1000, 1000, 1000, 1000s} : Operations{90, 30, 30, 40s};
+
+    TempFolder folder;
+    const std::wstring title = L"Reliability Player " + std::to_wstring(GetCurrentProcessId());
+    std::string settings = "[Player]\r\nName=";
+    for (wchar_t c : title) settings.push_back(static_cast<char>(c));
+    e2e::WriteBytes(folder.Path() + L"Playlist.dat", settings + "\r\n");
+    // Lists of different lengths to load in turn.
+    std::vector<std::wstring> lists;
+    for (int n : {3, 40, 1, 250}) {
+        std::string bytes;
+        for (int s = 0; s < n; ++s) bytes += "D:\\Music\\List " + std::to_string(n) + "\\Song " + std::to_string(s) + ".mp3\r\n";
+        lists.push_back(folder.Path() + L"list" + std::to_wstring(n) + L".m3u");
+        e2e::WriteBytes(lists.back(), bytes);
+    }
+
+    MovingPlayer player(title);
+    Program program(folder.Path());
+    ASSERT_TRUE(program.Started());
+    const auto start = std::chrono::steady_clock::now();
+    const long movesAtStart = player.Moves();
+
+    // One of everything first: the first popup creates the menu window, the first dialog loads its
+    // libraries, and those stay for the whole run by design.
+    for (int i = 0; i < 3; ++i) OpenAndClosePopup(program, i);
+    for (int i = 0; i < 3; ++i) OpenAndCancelDialog(program, i);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Load(program, lists[i]));
+    ASSERT_TRUE(Responds(program, 10s));
+    Sleep(500);
+    const ProcessCounts baseline = CountsOf(program.Pid());
+
+    for (int i = 0; i < ops.popups; ++i) {
+        OpenAndClosePopup(program, i);
+        if (HasFatalFailure()) return;
+    }
+    const ProcessCounts afterPopups = CountsOf(program.Pid());
+    for (int i = 0; i < ops.dialogs; ++i) {
+        OpenAndCancelDialog(program, i);
+        if (HasFatalFailure()) return;
+    }
+    const ProcessCounts afterDialogs = CountsOf(program.Pid());
+    for (int i = 0; i < ops.loads; ++i) {
+        const int n[] = {3, 40, 1, 250};
+        ASSERT_TRUE(Load(program, lists[i % 4])) << "load " << i;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == n[i % 4]; })) << "load " << i;
+    }
+    const ProcessCounts afterLoads = CountsOf(program.Pid());
+    while (std::chrono::steady_clock::now() - start < ops.leastTime) Sleep(200);
+    ASSERT_TRUE(Responds(program, 10s));
+    Sleep(500);
+    const ProcessCounts end = CountsOf(program.Pid());
+    const long moves = player.Moves() - movesAtStart;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    auto print = [](const char* when, const ProcessCounts& c) {
+        std::printf("[ figures  ] %-14s GDI objects %ld, USER objects %ld, handles %ld\n", when, c.gdiObjects,
+                    c.userObjects, c.handles);
+    };
+    std::printf("[ figures  ] %d popups, %d dialogs cancelled, %d loads, %.0f s of ticks (%ld player moves)\n",
+                ops.popups, ops.dialogs, ops.loads, seconds, moves);
+    print("baseline", baseline);
+    print("after popups", afterPopups);
+    print("after dialogs", afterDialogs);
+    print("after loads", afterLoads);
+    print("at the end", end);
+
+    ASSERT_GE(baseline.gdiObjects, 0);
+    ASSERT_GE(baseline.handles, 0);
+    EXPECT_EQ(end.gdiObjects, baseline.gdiObjects);
+    EXPECT_EQ(end.userObjects, baseline.userObjects);
+    EXPECT_EQ(end.handles, baseline.handles);
+
+    // The ticks did follow the player: the window sits at its left, level with its top.
+    RECT mine{};
+    RECT theirs{};
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        GetWindowRect(program.Window(), &mine);
+        GetWindowRect(player.Window(), &theirs);
+        return mine.right == theirs.left && mine.top == theirs.top;
+    }, 2s)) << "the window is at " << mine.left << "," << mine.top << ", the player at " << theirs.left << ","
+            << theirs.top;
+}
+
+}  // namespace
+}  // namespace veltra::reliability
