@@ -7,9 +7,13 @@
 #include <thread>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #ifndef VELTRA_BINARY_DIR
 #error VELTRA_BINARY_DIR names the build folder that holds the program
+#endif
+#ifndef VELTRA_DROP_SOURCE
+#error VELTRA_DROP_SOURCE names the program that drags files like the shell
 #endif
 
 namespace veltra::e2e {
@@ -24,15 +28,16 @@ std::wstring Widen(const char* text) {
     return out;
 }
 
-// The build folder as Wine sees it: the Unix root is drive Z:.
-std::wstring BinaryDir() {
-    std::wstring path = L"Z:" + Widen(VELTRA_BINARY_DIR);
+// A Unix path of the build as Wine sees it: the Unix root is drive Z:.
+std::wstring WinePath(const char* unixPath) {
+    std::wstring path = L"Z:" + Widen(unixPath);
     for (wchar_t& c : path) {
         if (c == L'/') c = L'\\';
     }
-    if (path.back() != L'\\') path += L'\\';
     return path;
 }
+
+std::wstring BinaryDir() { return WinePath(VELTRA_BINARY_DIR) + L"\\"; }
 
 void SendMouse(DWORD flags, POINT screen) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -219,6 +224,64 @@ void CancelDialog(HWND dialog) {
     PressKey(VK_ESCAPE);
 }
 
+namespace {
+
+// The text of the picker's selected folder in its tree.
+std::wstring SelectedFolderName(HWND tree, DWORD pid) {
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return {};
+    constexpr int kChars = 512;
+    RemoteMemory memory(pid, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+    TVITEMW request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = reinterpret_cast<wchar_t*>(memory.Address() + sizeof(TVITEMW));
+    request.cchTextMax = kChars;
+    if (!memory.Write(0, &request, sizeof(request))) return {};
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.Address()));
+    wchar_t text[kChars] = {};
+    memory.Read(sizeof(TVITEMW), text, sizeof(text) - sizeof(wchar_t));
+    return text;
+}
+
+}  // namespace
+
+void ConfirmFolderPicker(HWND picker, DWORD pid, const std::wstring& folder) {
+    HWND tree = FindWindowExW(picker, nullptr, WC_TREEVIEWW, nullptr);
+    std::wstring name = folder;
+    while (!name.empty() && name.back() == L'\\') name.pop_back();
+    name = name.substr(name.rfind(L'\\') + 1);
+    const std::size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+    RemoteMemory memory(pid, bytes);
+    memory.Write(0, folder.c_str(), bytes);
+    // The picker fills its tree for a while after it shows; a selection made before takes no effect.
+    WaitUntil([&] {
+        SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(memory.Address()));
+        if (SelectedFolderName(tree, pid) == name) return true;
+        Sleep(100);
+        return false;
+    });
+    PostMessageW(picker, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(picker); });
+}
+
+bool DropFiles(POINT screen, const std::vector<std::wstring>& paths) {
+    std::wstring commandLine = L"\"" + Program::BuiltDropSource() + L"\" " + std::to_wstring(screen.x) + L" " +
+                               std::to_wstring(screen.y);
+    for (const std::wstring& path : paths) commandLine += L" \"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    DWORD code = 0;
+    if (WaitForSingleObject(info.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    // drop-source: 100 + 10 when the target took the drop + the effect it showed.
+    return code >= 110 && code < 120;
+}
+
 Program::Program(const std::wstring& folder, const std::wstring& exe) : folder_(folder) {
     const std::wstring target = folder_ + L"VeltraPlaylist.exe";
     if (!CopyFileW((exe.empty() ? BuiltProgram() : exe).c_str(), target.c_str(), FALSE)) return;
@@ -266,6 +329,7 @@ Program::~Program() {
 
 std::wstring Program::BuiltProgram() { return BinaryDir() + L"VeltraPlaylist.exe"; }
 std::wstring Program::BuiltStandinPlayer() { return BinaryDir() + L"standin-player.exe"; }
+std::wstring Program::BuiltDropSource() { return WinePath(VELTRA_DROP_SOURCE); }
 
 POINT Program::Screen(POINT client) const {
     ClientToScreen(window_, &client);

@@ -53,6 +53,14 @@ std::vector<HWND> Children(HWND parent);
 // A file dialog of the program: fills the name box and confirms with Return, or cancels with Esc.
 void ConfirmFileDialog(HWND dialog, const std::wstring& name);
 void CancelDialog(HWND dialog);
+// The shell's folder picker of process pid: selects the folder once the picker has filled its tree and
+// confirms. (Wine ignores a path typed into the picker's edit box, so the selection is set the way the
+// picker's own callers do.)
+void ConfirmFolderPicker(HWND picker, DWORD pid, const std::wstring& folder);
+
+// Drags the files from a second process onto a screen point and drops them there, the way the shell
+// does. True when the target took the drop.
+bool DropFiles(POINT screen, const std::vector<std::wstring>& paths);
 
 // A place on the window in client pixels.
 struct Zone {
@@ -71,6 +79,7 @@ public:
 
     static std::wstring BuiltProgram();
     static std::wstring BuiltStandinPlayer();
+    static std::wstring BuiltDropSource();
 
     bool Started() const { return window_ != nullptr; }
     HWND Window() const { return window_; }

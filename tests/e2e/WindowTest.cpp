@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,100 @@ TEST_F(WindowTest, ClosingThroughTheSystemEndsLikeExit) {
         PressKey(VK_F4, true);
         EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Alt+F4 ends the program";
     }
+}
+
+// "&Add Dir" is the second of two items with the access key A: chosen with the arrow keys.
+HWND ChooseAddDir(const Program& app) {
+    Sleep(GetDoubleClickTime() + 100);
+    if (!app.ClickZoneForPopup(kAddZone)) return nullptr;
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    HWND picker = nullptr;
+    WaitUntil([&] { return (picker = FindDialog(L"Browse for Folder", app.Pid())) != nullptr; });
+    return picker;
+}
+
+TEST_F(WindowTest, AddDirScansThePickedTreeAndHandsItOver) {
+    const std::wstring tree = folder_.Path() + L"Tree\\";
+    CreateDirectoryW(tree.c_str(), nullptr);
+    CreateDirectoryW((tree + L"Disc_2").c_str(), nullptr);
+    WriteBytes(tree + L"01 - Alpha.mp3", "ID3");
+    WriteBytes(tree + L"Beta_Song.MP3", "ID3");
+    WriteBytes(tree + L"notes.txt", "not a song");
+    WriteBytes(tree + L"Disc_2\\Gamma.mp3", "ID3");
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+
+    HWND picker = ChooseAddDir(app);
+    ASSERT_NE(picker, nullptr) << "\"&Add Dir\" shows the folder picker";
+    ConfirmFolderPicker(picker, app.Pid(), tree.substr(0, tree.size() - 1));
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == 3; }))
+        << "three songs in the tree; the list has " << app.Count() << ", the hand-off:\n"
+        << ReadBytes(app.HandOff()).value_or("<missing>");
+    // Scanned songs keep their file names without the extension as titles.
+    const std::vector<std::wstring> titles = app.Titles();
+    std::vector<std::wstring> sorted = titles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::wstring>{L"01 - Alpha", L"Beta_Song", L"Gamma"}));
+
+    // The hand-off follows at once, in the list's order, relative to the program folder.
+    std::string expected;
+    for (const std::wstring& title : titles) {
+        if (title == L"01 - Alpha") expected += "Tree\\01 - Alpha.mp3\r\n";
+        if (title == L"Beta_Song") expected += "Tree\\Beta_Song.MP3\r\n";
+        if (title == L"Gamma") expected += "Tree\\Disc_2\\Gamma.mp3\r\n";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == expected; }))
+        << "hand-off:\n" << ReadBytes(app.HandOff()).value_or("<missing>");
+
+    // A cancelled picker adds nothing.
+    picker = ChooseAddDir(app);
+    ASSERT_NE(picker, nullptr);
+    CancelDialog(picker);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
+    Sleep(300);
+    EXPECT_EQ(app.Titles(), titles);
+}
+
+TEST_F(WindowTest, ExitEndsTheProgramWhileAFolderScanRuns) {
+    // A tree big enough that the scan is still under way when Exit is clicked.
+    const std::wstring tree = folder_.Path() + L"Big\\";
+    CreateDirectoryW(tree.c_str(), nullptr);
+    for (int folder = 0; folder < 150; ++folder) {
+        const std::wstring sub = tree + L"Folder " + std::to_wstring(folder) + L"\\";
+        CreateDirectoryW(sub.c_str(), nullptr);
+        for (int song = 0; song < 40; ++song) {
+            const std::wstring name = sub + L"Song " + std::to_wstring(song) + L".mp3";
+            CloseHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        }
+    }
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    HWND picker = ChooseAddDir(app);
+    ASSERT_NE(picker, nullptr);
+    ConfirmFolderPicker(picker, app.Pid(), tree);
+    app.ClickZone(kExitZone);
+    const auto code = app.WaitForExit(5s);
+    ASSERT_TRUE(code.has_value()) << "Exit ends the program during a scan";
+    EXPECT_EQ(*code, 0u);
+    if (!Exists(app.HandOff())) std::printf("the scan was cut short by Exit: no hand-off written\n");
+}
+
+TEST_F(WindowTest, FilesDroppedOnTheListAndOnTheWindowAreAppended) {
+    const std::wstring music = folder_.Path() + L"Music\\";
+    WriteBytes(music + L"a_one.mp3", "ID3");
+    WriteBytes(music + L"Cover.JPG", "JPG");
+    WriteBytes(music + L"03-Three.mp3", "ID3");
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+
+    ASSERT_TRUE(DropFiles(app.Screen({130, 150}), {music + L"a_one.mp3", music + L"Cover.JPG"}))
+        << "the list takes dropped files";
+    ASSERT_TRUE(app.WaitForTitles({L"a one", L"Cover (picture)"}));
+    ASSERT_TRUE(DropFiles(app.Screen({150, 275}), {music + L"03-Three.mp3"})) << "the window takes them too";
+    ASSERT_TRUE(app.WaitForTitles({L"a one", L"Cover (picture)", L"Three"}));
+    EXPECT_FALSE(Exists(app.HandOff())) << "a drop hands nothing over";
 }
 
 }  // namespace
