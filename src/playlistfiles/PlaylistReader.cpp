@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "playlist/Titles.h"
 
@@ -286,7 +287,8 @@ std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std:
             if (equals == std::wstring_view::npos) return;
             const std::wstring_view value = DropLeading(key.substr(equals + 1), true);
             if (value.empty()) return;
-            entries.push_back(EntryFor(value, baseFolder));
+            Entry entry = EntryFor(value, baseFolder);
+            if (!entry.path.empty()) entries.push_back(std::move(entry));
         });
         return entries;
     }
@@ -295,7 +297,8 @@ std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std:
     ForEachLine(text, [&](std::wstring_view line) {
         const std::wstring_view content = DropLeading(line, true);
         if (content.empty() || content.front() == L'#') return;
-        entries.push_back(EntryFor(DropLeading(line, false), baseFolder));
+        Entry entry = EntryFor(DropLeading(line, false), baseFolder);
+        if (!entry.path.empty()) entries.push_back(std::move(entry));  // "file://" names no file
     });
     return entries;
 }

@@ -103,6 +103,7 @@ TEST(LineReadingTest, BlankAndCommentLinesAreNotSongs) {
     EXPECT_EQ(Parse(text, PlaylistKind::Lines), (std::vector<std::wstring>{L"C:\\Lists\\a.mp3", L"C:\\Lists\\b.mp3"}));
     EXPECT_TRUE(Parse("", PlaylistKind::Lines).empty());
     EXPECT_TRUE(Parse("\r\n\r\n", PlaylistKind::Lines).empty());
+    EXPECT_TRUE(Parse("file://\r\nFILE:\r\n", PlaylistKind::Lines).empty());  // URIs that name no file
 }
 
 TEST(LineReadingTest, LinesEndAtCrLfLoneCrAndLoneLf) {
@@ -183,6 +184,7 @@ TEST(PlsReadingTest, FileKeysInFileOrder) {
     EXPECT_EQ(Parse("[playlist]\nFile1=file:///C:/a%20b.mp3\n", PlaylistKind::Pls),
               std::vector<std::wstring>{L"C:\\a b.mp3"});
     EXPECT_TRUE(Parse("\n", PlaylistKind::Pls).empty());
+    EXPECT_TRUE(Parse("File1=file://\n", PlaylistKind::Pls).empty());
 }
 
 TEST(PlsReadingTest, LinesOfAnM3uAreNotReadAsPlsAndTheOtherWayRound) {
