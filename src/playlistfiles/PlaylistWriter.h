@@ -14,6 +14,7 @@ inline constexpr wchar_t kWriteFailedMessage[] = L"Unable to write Playlist!";
 
 // The line written for a stored path: relative to the target's folder `base` (which ends with its
 // backslash) when the path begins with it exactly, ordinal and case-sensitive; otherwise the path whole.
+// A name the reader would trim or skip (leading blank, '#') stays whole so it reads back as the same file.
 std::wstring RelativeLine(std::wstring_view path, std::wstring_view base);
 
 // Writes playlists and the hand-off file for the player: one path per line from a 1-based track to the
