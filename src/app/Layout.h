@@ -10,8 +10,7 @@
 namespace veltra::app {
 
 inline constexpr wchar_t kMainCaption[] = L"VELTRA Mp3 Playlist";
-inline constexpr wchar_t kAboutText[] =
-    L"VELTRA Mp3 Playlist 1.0 \x2014 the playlist of the VELTRA Mp3 player, by the VELTRA team.";
+inline constexpr wchar_t kAboutText[] = L"VELTRA Mp3 Playlist 1.0, made by the VELTRA team.";
 inline constexpr wchar_t kDockCaption[] = L"< Dock";
 inline constexpr wchar_t kDockTip[] = L"Dock to playlist";
 

@@ -350,7 +350,12 @@ TEST_F(WindowTest, AboutBoxHasTheTitleAnIconAndOnlyOk) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
         if (ClassOf(child) == L"Button" && IsWindowVisible(child)) buttons.push_back(WindowText(child));
         if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) icon = true;
-        if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON) text += WindowText(child);
+        if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON && !WindowText(child).empty()) {
+            text += WindowText(child);
+            RECT place{};
+            GetWindowRect(child, &place);
+            EXPECT_LT(place.bottom - place.top, 24) << "the credit fits on one line";
+        }
     }
     EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_TRUE(icon);
