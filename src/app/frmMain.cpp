@@ -30,6 +30,13 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 
 constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
+POINT PopupAt(const Dpi& dpi, Popup popup) {
+    for (const PopupPlace& place : kPopups) {
+        if (place.popup == popup) return {dpi.Scale(place.at.x), dpi.Scale(place.at.y)};
+    }
+    return {};
+}
+
 }  // namespace
 
 frmMain::frmMain(HINSTANCE instance)
@@ -296,13 +303,6 @@ void frmMain::RunMenuCommand(UINT command) {
     case kCmdSave: MenuSave(list_, dialog_, writer_, addFile_.DefPath); break;
     default: break;
     }
-}
-
-POINT PopupAt(const Dpi& dpi, Popup popup) {
-    for (const PopupPlace& place : kPopups) {
-        if (place.popup == popup) return {dpi.Scale(place.at.x), dpi.Scale(place.at.y)};
-    }
-    return {};
 }
 
 void frmMain::File_Click() { RunMenuCommand(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
