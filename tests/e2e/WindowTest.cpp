@@ -337,6 +337,35 @@ TEST_F(WindowTest, CancelInEachDialogChangesNothing) {
     EXPECT_EQ(files, 1) << "a cancelled save writes no file";
 }
 
+// Pixels of the "< Dock" label's grey inside its place on the screen.
+int DockGreyPixels(const Program& app) {
+    HDC screen = GetDC(nullptr);
+    int grey = 0;
+    for (int y = 294; y < 294 + 17; ++y) {
+        for (int x = 16; x < 16 + 49; ++x) {
+            const POINT at = app.Screen({x, y});
+            const COLORREF c = GetPixel(screen, at.x, at.y);
+            const auto mid = [](int v) { return v >= 112 && v <= 144; };
+            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return grey;
+}
+
+TEST_F(WindowTest, DockLabelShowsGreyAfterAPressOnTheTitleBar) {
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    Sleep(300);
+    EXPECT_EQ(DockGreyPixels(app), 0) << "\"< Dock\" is hidden at start";
+    app.ClickZone(kTitlebarZone);
+    EXPECT_TRUE(WaitUntil([&] { return DockGreyPixels(app) > 20; }, 3s)) << "a press on the title bar shows it";
+    RECT window{};
+    GetWindowRect(app.Window(), &window);
+    EXPECT_EQ(window.left, 446) << "a plain click on the title bar does not move the window";
+    EXPECT_EQ(window.top, 125);
+}
+
 TEST_F(WindowTest, AboutBoxHasTheTitleAnIconAndOnlyOk) {
     Program app(folder_.Path());
     ASSERT_TRUE(app.Started());
