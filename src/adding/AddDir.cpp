@@ -1,6 +1,5 @@
 #include "adding/AddDir.h"
 
-#include <chrono>
 #include <utility>
 
 #include "adding/ScanFolder.h"
@@ -12,9 +11,10 @@ namespace veltra {
 
 namespace {
 
-// Songs found reach the window at most this often, so that a scan of a large tree costs the window a
-// few dozen appends a second instead of one per folder.
-constexpr auto kPostInterval = std::chrono::milliseconds(20);
+// Songs found reach the list this often. A timer, not a message from the worker: posted messages and
+// painting come before any timer, so appends posted as fast as the painting allows would keep the
+// window's own tick from running; timers take turns.
+constexpr unsigned kBatchMilliseconds = 25;
 
 class FileSystemLister final : public FolderLister {
 public:
@@ -48,18 +48,17 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
     }
     window_ = ownerWindow;
     cancel_ = false;
-    posted_ = false;
     {
         const std::lock_guard lock(mutex_);
         found_.clear();
         done_ = false;
     }
     worker_ = std::thread(&AddDirCommand::Worker, this, start);
+    batches_.Start(ownerWindow, kBatchMilliseconds, *this);
 }
 
 void AddDirCommand::Worker(std::wstring start) {
     FileSystemLister lister;
-    auto lastPost = std::chrono::steady_clock::now() - kPostInterval;
     ScanFolderTree(start, kScanExtensions, lister, [&](std::vector<Entry>&& songs) {
         if (cancel_) return false;
         if (songs.empty()) return true;
@@ -72,28 +71,17 @@ void AddDirCommand::Worker(std::wstring start) {
                               std::make_move_iterator(songs.end()));
             }
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastPost >= kPostInterval) {
-            lastPost = now;
-            Post();
-        }
         return true;
     });
     {
         const std::lock_guard lock(mutex_);
         done_ = true;
     }
-    Post();
-}
-
-void AddDirCommand::Post() {
-    // One message in the queue at a time: whatever is found meanwhile goes with it.
-    if (!posted_.exchange(true)) platform::PostToWindow(window_, kScanMessage);
+    platform::PostToWindow(window_, kScanMessage);
 }
 
 void AddDirCommand::OnScanMessage() {
-    if (!worker_.joinable()) return;  // a message left over from a stopped scan
-    posted_ = false;
+    if (!worker_.joinable()) return;  // a message left over from a stopped or finished scan
     std::vector<Entry> songs;
     bool done = false;
     {
@@ -104,6 +92,7 @@ void AddDirCommand::OnScanMessage() {
     list_.Append(std::move(songs));
     if (!done) return;
     worker_.join();
+    batches_.Stop();
     Finish();
 }
 
@@ -115,6 +104,7 @@ void AddDirCommand::Finish() {
 }
 
 void AddDirCommand::Stop() {
+    batches_.Stop();
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
     const std::lock_guard lock(mutex_);

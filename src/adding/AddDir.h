@@ -1,9 +1,10 @@
 #pragma once
 
 // "&Add Dir": the shell's folder picker, then a scan of the picked tree on a worker thread. The worker
-// only lists folders; the songs it finds are posted to the window in batches and appended on the UI
-// thread, so the window keeps handling its events while a scan runs and the playlist is only touched
-// there. When the scan is over the current track, the Up/Down enabling and the hand-off file follow.
+// only lists folders; the songs it finds are collected for the window, which appends them in batches on
+// its own thread from a timer, so it keeps handling its events while a scan runs and the playlist is
+// only touched there. When the scan is over the current track, the Up/Down enabling and the hand-off
+// file follow.
 
 #include <atomic>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WindowPost.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistWriter.h"
 
@@ -23,9 +25,10 @@ inline constexpr wchar_t kBrowseFolderTitle[] = L"Select directory containing me
 // has no file-system path.
 std::wstring BrowseFolder(void* ownerWindow);
 
-class AddDirCommand {
+class AddDirCommand : private platform::TimerTarget {
 public:
-    // The window forwards this message (posted to the owner window given to Dir_Click) to OnScanMessage.
+    // The window forwards this message (posted to the owner window given to Dir_Click when the scan is
+    // over) to OnScanMessage.
     static constexpr unsigned kScanMessage = 0x8000 + 0x20;  // WM_APP + 0x20
 
     using PickFolder = std::function<std::wstring(void* ownerWindow)>;
@@ -40,7 +43,8 @@ public:
     // Picker, then scan. Does nothing while a scan runs. A cancelled picker still sets the current
     // track, the Up/Down enabling and rewrites the hand-off file.
     void Dir_Click(void* ownerWindow);
-    // Appends the songs found since the last call; finishes the command when the scan is over.
+    // Appends the songs found since the last call; finishes the command when the scan is over. Also
+    // runs from the command's own timer on the owner window while the scan runs.
     void OnScanMessage();
     bool Running() const { return running_; }
     // Ends a running scan at once without finishing the command (for exit).
@@ -48,7 +52,7 @@ public:
 
 private:
     void Worker(std::wstring start);
-    void Post();
+    void OnTimer() override { OnScanMessage(); }
     void Finish();
 
     Playlist& list_;
@@ -57,12 +61,12 @@ private:
     bool running_ = false;
     void* window_ = nullptr;
     std::thread worker_;
+    platform::WindowTimer batches_;
 
     std::mutex mutex_;
     std::vector<Entry> found_;  // guarded by mutex_
     bool done_ = false;         // guarded by mutex_
     std::atomic<bool> cancel_{false};
-    std::atomic<bool> posted_{false};
 };
 
 }  // namespace veltra

@@ -4,8 +4,30 @@
 
 namespace veltra::platform {
 
+namespace {
+
+// The timer's id is its target, so each target's timer is told apart from the window's own timers.
+void CALLBACK CallTarget(HWND, UINT, UINT_PTR id, DWORD) { reinterpret_cast<TimerTarget*>(id)->OnTimer(); }
+
+}  // namespace
+
 bool PostToWindow(void* window, unsigned message) {
     return PostMessageW(static_cast<HWND>(window), message, 0, 0) != FALSE;
+}
+
+void WindowTimer::Start(void* window, unsigned milliseconds, TimerTarget& target) {
+    Stop();
+    if (SetTimer(static_cast<HWND>(window), reinterpret_cast<UINT_PTR>(&target), milliseconds, CallTarget)) {
+        window_ = window;
+        target_ = &target;
+    }
+}
+
+void WindowTimer::Stop() {
+    if (!target_) return;
+    KillTimer(static_cast<HWND>(window_), reinterpret_cast<UINT_PTR>(target_));
+    window_ = nullptr;
+    target_ = nullptr;
 }
 
 }  // namespace veltra::platform

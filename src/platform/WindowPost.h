@@ -6,4 +6,31 @@ namespace veltra::platform {
 // queued (the window is gone).
 bool PostToWindow(void* window, unsigned message);
 
+// Called on the window's thread by a WindowTimer.
+class TimerTarget {
+public:
+    virtual void OnTimer() = 0;
+
+protected:
+    ~TimerTarget() = default;
+};
+
+// A timer of a window (an HWND) that calls its target directly from the message loop, without the
+// window's procedure. Timers are the lowest of the window's messages, so such a timer never keeps the
+// window's own timers from their turn. Create and destroy it on the window's thread.
+class WindowTimer {
+public:
+    WindowTimer() = default;
+    WindowTimer(const WindowTimer&) = delete;
+    WindowTimer& operator=(const WindowTimer&) = delete;
+    ~WindowTimer() { Stop(); }
+
+    void Start(void* window, unsigned milliseconds, TimerTarget& target);
+    void Stop();
+
+private:
+    void* window_ = nullptr;
+    TimerTarget* target_ = nullptr;
+};
+
 }  // namespace veltra::platform

@@ -283,6 +283,17 @@ private:
         return TRUE;
     }
 
+    static std::wstring SelectedText(HWND tree) {
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        if (!item.hItem || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+        return text;
+    }
+
     void Run() {
         HWND picker = nullptr;
         for (int i = 0; i < 1000 && !picker; ++i) {
@@ -304,7 +315,15 @@ private:
             PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
             return;
         }
-        SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder_.c_str()));
+        // Until the picker shows the folder selected (a selection sent too early is lost).
+        std::wstring leaf = folder_;
+        if (!leaf.empty() && leaf.back() == L'\\') leaf.pop_back();
+        leaf = leaf.size() <= 2 ? std::wstring() : leaf.substr(leaf.rfind(L'\\') + 1);  // a drive: any text
+        for (int i = 0; i < 100; ++i) {
+            SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder_.c_str()));
+            std::this_thread::sleep_for(30ms);
+            if (leaf.empty() || !folders || SelectedText(folders) == leaf) break;
+        }
         PostMessageW(picker, WM_COMMAND, IDOK, 0);
     }
 

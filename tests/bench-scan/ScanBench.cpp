@@ -1,0 +1,224 @@
+// How much "&Add Dir" costs over simply listing the tree, and how long the window goes without
+// handling its events while it runs. Prints, for a generated tree of 100,000 songs in 2,000 folders:
+// the scan's time until the hand-off file is written, a bare one-pass listing of the same tree in the
+// same run, their ratio, and the longest gap between two handled 10 ms timer messages during the scan.
+//
+//   scan-bench [tree folder]     (default: %TEMP%\veltra-scan-bench; made on first use)
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adding/AddDir.h"
+#include "playlist/Playlist.h"
+#include "playlistfiles/PlaylistWriter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using veltra::AddDirCommand;
+
+constexpr int kTopFolders = 40;
+constexpr int kSubFolders = 49;  // 40 + 40 * 49 = 2,000 folders below the top
+constexpr int kSongsPerFolder = 50;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void MakeTree(const std::wstring& root) {
+    const std::wstring marker = root + L"complete";
+    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    std::printf("making the tree in %ls ...\n", root.c_str());
+    CreateDirectoryW(root.c_str(), nullptr);
+    auto fill = [](const std::wstring& folder) {
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (int s = 0; s < kSongsPerFolder; ++s) {
+            const std::wstring name = folder + L"Artist - Track " + std::to_wstring(s) + L".mp3";
+            HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        }
+    };
+    for (int t = 0; t < kTopFolders; ++t) {
+        const std::wstring top = root + L"Album " + std::to_wstring(t) + L"\\";
+        fill(top);
+        for (int s = 0; s < kSubFolders; ++s) fill(top + L"Disc " + std::to_wstring(s) + L"\\");
+    }
+    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+}
+
+// The reference: every folder listed once with FindFirstFileExW, nothing else.
+std::size_t BareListing(const std::wstring& root) {
+    std::size_t files = 0;
+    std::deque<std::wstring> folders{root};
+    while (!folders.empty()) {
+        const std::wstring folder = std::move(folders.front());
+        folders.pop_front();
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (data.cFileName[0] != L'.') folders.push_back(folder + data.cFileName + L"\\");
+            } else {
+                ++files;
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    return files;
+}
+
+class NoMessages : public veltra::MessageSink {
+public:
+    void ShowMessage(std::wstring_view text, veltra::MessageIcon) override {
+        std::printf("message: %ls\n", std::wstring(text).c_str());
+    }
+};
+
+// The playlist window as far as a scan touches it: a shown owner-data list view that takes each new
+// count, a 10 ms timer standing in for the tracking tick, and the scan's message.
+class BenchWindow : public veltra::PlaylistObserver {
+public:
+    BenchWindow(veltra::Playlist& list, AddDirCommand& command) : list_(list), command_(command) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VeltraScanBench";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"scan bench", WS_POPUP | WS_VISIBLE, 100, 100, 291, 315,
+                                nullptr, nullptr, wc.hInstance, this);
+        view_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER,
+                                10, 80, 270, 200, hwnd_, nullptr, wc.hInstance, nullptr);
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 250;
+        ListView_InsertColumn(view_, 0, &column);
+        list_.SetObserver(this);
+    }
+    ~BenchWindow() {
+        list_.SetObserver(nullptr);
+        DestroyWindow(hwnd_);
+    }
+    HWND Handle() const { return hwnd_; }
+
+    void StartTicks() {
+        longestGap_ = Clock::duration::zero();
+        lastTick_ = Clock::now();
+        SetTimer(hwnd_, 1, 10, nullptr);
+    }
+    Clock::duration StopTicks() {
+        KillTimer(hwnd_, 1);
+        return std::max(longestGap_, Clock::now() - lastTick_);
+    }
+
+    void OnListChanged(veltra::ListChange, std::size_t, std::size_t) override {
+        ListView_SetItemCountEx(view_, static_cast<int>(list_.Count()), LVSICF_NOSCROLL);
+        InvalidateRect(view_, nullptr, FALSE);
+    }
+    void OnSelectionChanged(std::ptrdiff_t) override {}
+    void OnUpDownChanged(bool) override {}
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<BenchWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+        switch (message) {
+        case WM_TIMER: {
+            const auto now = Clock::now();
+            self->longestGap_ = std::max(self->longestGap_, now - self->lastTick_);
+            self->lastTick_ = now;
+            return 0;
+        }
+        case AddDirCommand::kScanMessage:
+            self->command_.OnScanMessage();
+            return 0;
+        case WM_NOTIFY: {
+            auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+            if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT) &&
+                static_cast<std::size_t>(info->item.iItem) < self->list_.Count()) {
+                lstrcpynW(info->item.pszText, self->list_.At(info->item.iItem).title.c_str(), info->item.cchTextMax);
+            }
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+    }
+
+    veltra::Playlist& list_;
+    AddDirCommand& command_;
+    HWND hwnd_ = nullptr;
+    HWND view_ = nullptr;
+    Clock::time_point lastTick_;
+    Clock::duration longestGap_{};
+};
+
+void Pump(const std::function<bool()>& done) {
+    MSG msg;
+    while (!done()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    std::wstring root = argc > 1 ? argv[1] : std::wstring(temp) + L"veltra-scan-bench";
+    if (root.back() != L'\\') root += L'\\';
+    MakeTree(root);
+    const std::wstring programFolder = std::wstring(temp) + L"veltra-scan-bench-program\\";
+    CreateDirectoryW(programFolder.c_str(), nullptr);
+
+    const std::size_t files = BareListing(root);  // warms the cache for both measurements
+    constexpr int kRounds = 3;
+    std::vector<double> listing, scan, gaps;
+    std::size_t songs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        BareListing(root);
+        listing.push_back(Seconds(Clock::now() - start));
+
+        NoMessages messages;
+        veltra::Playlist list;
+        veltra::PlaylistWriter writer(programFolder, messages);
+        AddDirCommand command(list, writer, [&](void*) { return root; });
+        BenchWindow window(list, command);
+        Pump([] { return true; });
+        window.StartTicks();
+        start = Clock::now();
+        command.Dir_Click(window.Handle());
+        Pump([&] { return !command.Running(); });
+        scan.push_back(Seconds(Clock::now() - start));
+        gaps.push_back(Seconds(window.StopTicks()));
+        songs = list.Count();
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double listingTime = median(listing), scanTime = median(scan);
+    std::printf("tree: %zu files in %d folders below %ls; the scan found %zu songs\n", files,
+                kTopFolders * (1 + kSubFolders), root.c_str(), songs);
+    std::printf("bare one-pass listing:            %.3f s (median of %d)\n", listingTime, kRounds);
+    std::printf("scan until hand-off file written: %.3f s (median of %d)\n", scanTime, kRounds);
+    std::printf("ratio scan / listing:             %.2f (goal <= 1.3)\n", scanTime / listingTime);
+    std::printf("longest gap between timer ticks:  %.1f ms (worst of %d; goal <= 50 ms)\n",
+                *std::max_element(gaps.begin(), gaps.end()) * 1000, kRounds);
+    return 0;
+}
