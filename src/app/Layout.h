@@ -29,6 +29,7 @@ struct Box {
 
 inline constexpr Box kPlNames = {24, 96, 225, 147};
 inline constexpr Box kDock = {16, 294, 49, 17};
+inline constexpr Box kTitlebar = {64, 0, 148, 37};
 
 enum class HotZone { None, lTitlebar, File, Add, Delete, Up, Down, Exit, About, Dock };
 
@@ -39,7 +40,7 @@ struct ZonePlace {
 
 // Transparent click areas laid over the painted buttons. The "< Dock" label is one too while it shows.
 inline constexpr ZonePlace kHotZones[] = {
-    {HotZone::lTitlebar, {64, 0, 148, 37}},
+    {HotZone::lTitlebar, kTitlebar},
     {HotZone::File, {8, 48, 33, 20}},
     {HotZone::Add, {52, 48, 33, 20}},
     {HotZone::Delete, {96, 48, 33, 20}},

@@ -198,20 +198,24 @@ void frmMain::OnPaint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT client{};
     GetClientRect(hwnd_, &client);
-    platform::UniqueBrush background(CreateSolidBrush(kBackground));
-    FillRect(dc, &client, background.get());
+    RECT skin{};
     if (skin_.bitmap) {
         platform::UniqueMemoryDc memory(CreateCompatibleDC(dc));
         platform::SelectedObject picture(memory.get(), skin_.bitmap.get());
-        const int width = dpi_.Scale(skin_.size.cx);
-        const int height = dpi_.Scale(skin_.size.cy);
-        if (width == skin_.size.cx && height == skin_.size.cy) {
-            BitBlt(dc, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+        skin = {0, 0, dpi_.Scale(skin_.size.cx), dpi_.Scale(skin_.size.cy)};
+        if (skin.right == skin_.size.cx && skin.bottom == skin_.size.cy) {
+            BitBlt(dc, 0, 0, skin.right, skin.bottom, memory.get(), 0, 0, SRCCOPY);
         } else {
             SetStretchBltMode(dc, HALFTONE);
-            StretchBlt(dc, 0, 0, width, height, memory.get(), 0, 0, skin_.size.cx, skin_.size.cy, SRCCOPY);
+            StretchBlt(dc, 0, 0, skin.right, skin.bottom, memory.get(), 0, 0, skin_.size.cx, skin_.size.cy, SRCCOPY);
         }
     }
+    // The background colour only where the skin does not reach, so nothing flickers on a repaint.
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, skin.left, skin.top, skin.right, skin.bottom);
+    platform::UniqueBrush background(CreateSolidBrush(kBackground));
+    FillRect(dc, &client, background.get());
+    RestoreDC(dc, saved);
     if (dockShown_) {
         platform::SelectedObject font(dc, dockFont_.get());
         SetBkMode(dc, TRANSPARENT);
@@ -243,8 +247,7 @@ void frmMain::OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble) {
         // included, so a quick re-grab after a drop still drags.
         titlebarHeld_ = true;
         pressed_ = HotZone::None;
-        const Box& bar = kHotZones[0].box;
-        tracking_->lTitlebar_MouseDown(layout.x - bar.left, layout.y - bar.top);
+        tracking_->lTitlebar_MouseDown(layout.x - kTitlebar.left, layout.y - kTitlebar.top);
         return;
     }
     if (firstButton) pressed_ = secondOfDouble ? HotZone::None : zone;
@@ -269,8 +272,7 @@ void frmMain::OnButtonUp(POINT client, WPARAM buttons) {
 void frmMain::OnMouseMove(POINT client) {
     const POINT layout = dpi_.Unscale(client);
     if (!titlebarHeld_ && ZoneAt(layout) != HotZone::lTitlebar) return;
-    const Box& bar = kHotZones[0].box;
-    tracking_->lTitlebar_MouseMove(layout.x - bar.left, layout.y - bar.top);
+    tracking_->lTitlebar_MouseMove(layout.x - kTitlebar.left, layout.y - kTitlebar.top);
 }
 
 void frmMain::OnCaptureLost() {
