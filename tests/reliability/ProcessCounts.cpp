@@ -3,6 +3,7 @@
 #include <psapi.h>
 #include <winternl.h>
 
+#include <utility>
 #include <vector>
 
 namespace veltra::reliability {
@@ -79,7 +80,7 @@ struct SystemHandle {
     ACCESS_MASK access;
 };
 
-long HandlesFromSystemList(DWORD pid) {
+std::vector<char> SystemHandles() {
     constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
     constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
     std::vector<char> buffer(1 << 20);
@@ -89,12 +90,44 @@ long HandlesFromSystemList(DWORD pid) {
                                               static_cast<ULONG>(buffer.size()), &length)) == kInfoLengthMismatch) {
         buffer.resize(buffer.size() * 2);
     }
-    if (status != 0) return -1;
-    const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
-    const auto* handles = reinterpret_cast<const SystemHandle*>(buffer.data() + sizeof(ULONG_PTR));
-    long owned = 0;
-    for (ULONG i = 0; i < count; ++i) owned += handles[i].pid == pid;
-    return owned;
+    if (status != 0) buffer.clear();
+    return buffer;
+}
+
+template <typename Visit>
+void ForEachHandle(const std::vector<char>& list, Visit visit) {
+    if (list.empty()) return;
+    const ULONG count = *reinterpret_cast<const ULONG*>(list.data());
+    const auto* handles = reinterpret_cast<const SystemHandle*>(list.data() + sizeof(ULONG_PTR));
+    for (ULONG i = 0; i < count; ++i) visit(handles[i]);
+}
+
+// The type number of registry keys in the system's handle list, found with a key of our own.
+int RegistryKeyType() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+    int type = -1;
+    const DWORD self = GetCurrentProcessId();
+    ForEachHandle(SystemHandles(), [&](const SystemHandle& h) {
+        if (h.pid == self && reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(h.handle)) == key) type = h.type;
+    });
+    RegCloseKey(key);
+    return type;
+}
+
+// Handles of the process from the system's handle list: all but registry keys, and the keys.
+std::pair<long, long> HandlesFromSystemList(DWORD pid) {
+    static const int keyType = RegistryKeyType();
+    const std::vector<char> list = SystemHandles();
+    if (list.empty()) return {-1, -1};
+    long others = 0;
+    long keys = 0;
+    ForEachHandle(list, [&](const SystemHandle& h) {
+        if (h.pid != pid) return;
+        if (h.type == keyType) ++keys;
+        else ++others;
+    });
+    return {others, keys};
 }
 
 PROCESS_MEMORY_COUNTERS MemoryOf(DWORD pid) {
@@ -117,11 +150,18 @@ ProcessCounts CountsOf(DWORD pid) {
     if (counts.gdiObjects == 0) counts.gdiObjects = GdiFromTable(process);
     counts.userObjects = static_cast<long>(GetGuiResources(process, GR_USEROBJECTS));
     if (counts.userObjects == 0) counts.userObjects = WindowsOf(pid);
+    const auto [others, keys] = HandlesFromSystemList(pid);
+    counts.handles = others;
+    counts.registryKeys = keys;
     DWORD handles = 0;
-    counts.handles = GetProcessHandleCount(process, &handles) && handles > 0 ? static_cast<long>(handles)
-                                                                             : HandlesFromSystemList(pid);
+    if (others < 0 && GetProcessHandleCount(process, &handles)) counts.handles = static_cast<long>(handles);
     CloseHandle(process);
     return counts;
+}
+
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 std::size_t PeakWorkingSet(DWORD pid) { return MemoryOf(pid).PeakWorkingSetSize; }

@@ -330,8 +330,8 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     auto print = [](const char* when, const ProcessCounts& c) {
-        std::printf("[ figures  ] %-14s GDI objects %ld, USER objects %ld, handles %ld\n", when, c.gdiObjects,
-                    c.userObjects, c.handles);
+        std::printf("[ figures  ] %-14s GDI objects %ld, USER objects %ld, handles %ld (and %ld registry keys)\n",
+                    when, c.gdiObjects, c.userObjects, c.handles, c.registryKeys);
     };
     std::printf("[ figures  ] %d popups, %d dialogs cancelled, %d loads, %.0f s of ticks (%ld player moves)\n",
                 ops.popups, ops.dialogs, ops.loads, seconds, moves);
@@ -343,9 +343,20 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
 
     ASSERT_GE(baseline.gdiObjects, 0);
     ASSERT_GE(baseline.handles, 0);
-    EXPECT_EQ(end.gdiObjects, baseline.gdiObjects);
+    // The common dialogs keep a few icons and fonts cached after the first uses; a leak grows with the
+    // number of commands, which is far above this slack.
+    constexpr long kCacheSlack = 16;
+    EXPECT_LE(end.gdiObjects, baseline.gdiObjects + kCacheSlack);
+    EXPECT_LE(afterPopups.gdiObjects, baseline.gdiObjects) << "popups";
     EXPECT_EQ(end.userObjects, baseline.userObjects);
     EXPECT_EQ(end.handles, baseline.handles);
+    // Wine's open dialog leaves one registry key open for every confirmed dialog (comdlg32, not this
+    // program, which opens no key); elsewhere the keys must come back too.
+    if (UnderWine()) {
+        EXPECT_LE(end.registryKeys, baseline.registryKeys + ops.loads);
+    } else {
+        EXPECT_EQ(end.registryKeys, baseline.registryKeys);
+    }
 
     // The ticks did follow the player: the window sits at its left, level with its top.
     RECT mine{};
