@@ -8,10 +8,6 @@
 
 namespace veltra::platform {
 
-// The value of key in section of an INI file, at most 254 characters; empty when the file, the section
-// or the key is missing.
-std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key, const std::wstring& path);
-
 // A top-level window with exactly this title, or null.
 void* FindTopLevelWindow(const std::wstring& title);
 

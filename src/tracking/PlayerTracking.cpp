@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/IniFile.h"
 #include "platform/WindowPlacement.h"
 
 namespace veltra::tracking {
@@ -20,6 +21,10 @@ void PlayerTracking::Start()
 
 void PlayerTracking::SetTimer1(bool on)
 {
+    if (on == timer1On_) {
+        return;  // a running timer keeps its rhythm; switching it costs two calls into wineserver
+    }
+    timer1On_ = on;
     if (on) {
         platform::StartWindowTimer(window_, kTimer1Id, kTimer1Interval);
     } else {
@@ -29,11 +34,13 @@ void PlayerTracking::SetTimer1(bool on)
 
 void PlayerTracking::Timer1_Timer()
 {
-    // The name is read anew every tick, so editing Playlist.dat switches players without a restart.
-    const std::wstring title = platform::ReadIniValue(L"Player", L"Name", settingsPath_);
-    SetTimer1(false);
+    const std::wstring& title = PlayerName();
+    // Timer1 counts as off from here to the end of the tick: nothing in a tick lets messages through, so
+    // no tick starts inside another, and the running timer is stopped only when the tick leaves it off.
 
-    PlacementInput in = ReadPlacementInput();
+    PlacementInput in;
+    in.scale = scale_;
+    in.Topped = Topped_;
     platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
     if (!title.empty()) {
@@ -41,28 +48,34 @@ void PlayerTracking::Timer1_Timer()
     }
     in.showCmd = placement.showCmd;
     in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+    // The width the window has once it is set to the normal state, which comes first in a placement.
+    in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
+    if (in.placementRead && in.showCmd == kShowMaximized) {
+        // Only the centring needs the screen's size, and under Wine asking for it costs a registry look-up.
+        const platform::ScreenSize screen = platform::ReadScreenSize();
+        in.screenWidth = PixelsToTwips(screen.width, scale_.x);
+        in.screenHeight = PixelsToTwips(screen.height, scale_.y);
+    }
 
     const PlacementDecision decision = DecidePlacement(in);
     Topped_ = decision.Topped;
     for (const WindowOp& op : decision.ops) {
         Apply(op);
     }
-    if (decision.timerOn) {
-        SetTimer1(true);
-    }
+    SetTimer1(decision.timerOn);
 }
 
-PlacementInput PlayerTracking::ReadPlacementInput() const
+// The name is looked at every tick, so editing Playlist.dat switches players at the next tick without a
+// restart. Opening the file through the profile functions is the dearest part of a tick under Wine, so it
+// is read again only when its write time or size changed.
+const std::wstring& PlayerTracking::PlayerName()
 {
-    PlacementInput in;
-    in.scale = scale_;
-    // The width the window has once it is set to the normal state, which comes first in a placement.
-    in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
-    const platform::ScreenSize screen = platform::ReadScreenSize();
-    in.screenWidth = PixelsToTwips(screen.width, scale_.x);
-    in.screenHeight = PixelsToTwips(screen.height, scale_.y);
-    in.Topped = Topped_;
-    return in;
+    const platform::FileStamp stamp = platform::ReadFileStamp(settingsPath_);
+    if (!nameStamp_ || !(*nameStamp_ == stamp)) {
+        nameStamp_ = stamp;
+        name_ = stamp.exists ? platform::ReadIniValue(L"Player", L"Name", settingsPath_) : std::wstring();
+    }
+    return name_;
 }
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a

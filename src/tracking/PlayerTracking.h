@@ -10,8 +10,10 @@
 // and gives it a callback that shows (true) or hides (false) that label.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/IniFile.h"
 #include "tracking/Drag.h"
 
 namespace veltra::tracking {
@@ -39,7 +41,7 @@ public:
 
 private:
     void SetTimer1(bool on);
-    PlacementInput ReadPlacementInput() const;
+    const std::wstring& PlayerName();
     void Apply(const WindowOp& op);
     TwipsPoint WindowTopLeft() const;
 
@@ -47,6 +49,10 @@ private:
     std::wstring settingsPath_;
     std::function<void(bool)> showDock_;
     TwipsPerPixel scale_;
+    bool timer1On_ = false;
+    // Playlist.dat as last read: its stamp and the player's name in it.
+    std::optional<platform::FileStamp> nameStamp_;
+    std::wstring name_;
     // Set by a centring for a maximised player, cleared by the next normal placement.
     bool Topped_ = false;
     TitlebarDrag drag_;

@@ -174,8 +174,11 @@ protected:
                   std::to_wstring(counter) + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
         ASSERT_TRUE(CopyFileW(WindowsPath(VELTRA_PROGRAM_EXE).c_str(), (folder_ + L"VeltraPlaylist.exe").c_str(), FALSE));
-        titleA_ = L"Stand-in player " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter);
-        titleB_ = titleA_ + L" B";
+        const std::wstring title = L"Stand-in player " + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(counter);
+        // Of equal length, so that switching Name between them leaves the file's size as it was.
+        titleA_ = title + L" A";
+        titleB_ = title + L" B";
         // The pointer rests where it cannot press anything.
         PointerTo({1270, 1010});
     }
@@ -459,6 +462,22 @@ TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer)
     EXPECT_TRUE(Becomes(playlist, {600, 450, 893, 850})) << "beside the player now named";
     WriteSettings(titleA_);
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
+}
+
+// Only the first 254 characters of the Name are looked up.
+TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters)
+{
+    std::wstring title = titleA_ + L" ";
+    while (title.size() < 254) {
+        title += static_cast<wchar_t>(L'a' + title.size() % 26);
+    }
+    WriteSettings(title + std::wstring(46, L'x'));
+    HWND player = StartPlayer(playerA_, title);
+    ASSERT_TRUE(player);
+    PlacePlayer(player, 600, 200, 400, 300);
+    HWND playlist = StartProgram();
+    ASSERT_TRUE(playlist);
+    EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500})) << "follows the player named by the first 254";
 }
 
 TEST_F(PlayerTrackingE2E, TitleBarDragMovesByThePointerAndDockBringsItBack)
