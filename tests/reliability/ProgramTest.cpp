@@ -2,9 +2,9 @@
 // dialog, and thousands of popups, dialogs, loads and ticks against a moving player, with the process's
 // memory, GDI and USER objects and handles read from outside.
 //
-// VELTRA_RELIABILITY_LARGE=1 adds the 50 MB one-line playlist and the playlist of 1,000,000 lines;
-// VELTRA_RELIABILITY_FULL=1 runs the leak test with its full counts (1,000 popups, 1,000 dialogs,
-// 1,000 loads, 10,000 ticks; about half an hour).
+// VELTRA_RELIABILITY_SMALL=1 shrinks the 50 MB one-line playlist to 5 MB and the 1,000,000 lines to
+// 100,000 (the full sizes take about 40 s and 600 MB); VELTRA_RELIABILITY_FULL=1 runs the leak test
+// with its full counts (1,000 popups, 1,000 dialogs, 1,000 loads, 10,000 ticks; about an hour).
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ConcurrentReader.h"
 #include "Driver.h"
 #include "ProcessCounts.h"
 #include "platform/Text.h"
@@ -135,7 +137,7 @@ std::vector<Hostile> HostileFiles(bool large) {
 }
 
 TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
-    const bool large = Flag("VELTRA_RELIABILITY_LARGE");
+    const bool large = !Flag("VELTRA_RELIABILITY_SMALL");
     TempFolder lists;
     for (const Hostile& file : HostileFiles(large)) {
         SCOPED_TRACE(file.name);
@@ -169,8 +171,9 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
         const std::size_t peak = PeakWorkingSet(program.Pid());
         const double multiple = static_cast<double>(peak - std::min(peak, before)) / static_cast<double>(file.bytes.size());
         std::printf("[ figures  ] %-15s %10zu bytes, %7zu rows, loaded in %.2f s, peak working set %zu MB "
-                    "(%zu MB before), growth %.1f x the file\n",
-                    file.name.c_str(), file.bytes.size(), entries.size(), seconds, peak >> 20, before >> 20, multiple);
+                    "(%zu MB before), growth %zu MB = %.1f x the file\n",
+                    file.name.c_str(), file.bytes.size(), entries.size(), seconds, peak >> 20, before >> 20,
+                    (peak - std::min(peak, before)) >> 20, multiple);
         // Text doubles as UTF-16, each song keeps a path and a title, and the hand-off is written out.
         EXPECT_LE(peak - std::min(peak, before), 12 * file.bytes.size() + (64u << 20)) << "memory out of proportion";
 
@@ -367,6 +370,107 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
         return mine.right == theirs.left && mine.top == theirs.top;
     }, 2s)) << "the window is at " << mine.left << "," << mine.top << ", the player at " << theirs.left << ","
             << theirs.top;
+}
+
+// Lists of different lengths whose lines all differ, saved as playlists, and every hand-off they can
+// give: the list from any of its songs to the end.
+struct HandOffLists {
+    std::vector<std::wstring> files;
+    std::vector<std::vector<std::string>> lines;
+    std::set<std::string> versions;
+
+    explicit HandOffLists(const std::wstring& folder) {
+        for (int n : {5, 17, 2, 30, 9}) {
+            std::vector<std::string> songs;
+            std::string bytes;
+            for (int s = 0; s < n; ++s) {
+                songs.push_back("D:\\Music\\List " + std::to_string(n) + "\\Song " + std::to_string(s) + ".mp3\r\n");
+                bytes += songs.back();
+            }
+            files.push_back(folder + L"list" + std::to_wstring(n) + L".m3u");
+            e2e::WriteBytes(files.back(), bytes);
+            for (std::size_t from = 0; from < songs.size(); ++from) versions.insert(Suffix(songs, from));
+            lines.push_back(std::move(songs));
+        }
+    }
+    static std::string Suffix(const std::vector<std::string>& songs, std::size_t from) {
+        std::string bytes;
+        for (std::size_t s = from; s < songs.size(); ++s) bytes += songs[s];
+        return bytes;
+    }
+};
+
+// Loads each list and double-clicks songs in it, waiting each time until the hand-off file shows the
+// list from that song on. Returns the number of hand-offs.
+int HandOffRounds(const Program& program, const HandOffLists& lists, int rounds) {
+    int handOffs = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t l = 0; l < lists.files.size(); ++l) {
+            const std::vector<std::string>& songs = lists.lines[l];
+            EXPECT_TRUE(Load(program, lists.files[l]));
+            EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, 0); }))
+                << "load of " << songs.size() << " songs";
+            ++handOffs;
+            for (int click = 0; click < 3; ++click) {
+                const int row = static_cast<int>((round * 7 + click * 5 + 1) % songs.size());
+                e2e::DoubleClick(program.Screen(program.RowPoint(row)));
+                EXPECT_TRUE(e2e::WaitUntil([&] {
+                    return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, static_cast<std::size_t>(row));
+                })) << "double-click on row " << row << " of " << songs.size();
+                ++handOffs;
+            }
+        }
+    }
+    return handOffs;
+}
+
+// No message box of the program is showing.
+bool NoMessage(const Program& program) { return e2e::FindDialog(e2e::kCaption, program.Pid()) == nullptr; }
+
+TEST(ProgramHandOff, ReaderInATightLoopOnlySeesWholeLists) {
+    TempFolder folder;
+    TempFolder playlists;
+    const HandOffLists lists(playlists.Path());
+    Program program(folder.Path());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(Load(program, lists.files.back()));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(program.HandOff()); }));
+
+    ConcurrentReader reader;
+    ASSERT_TRUE(reader.Start(program.HandOff(), ConcurrentReader::Mode::Loop));
+    const int handOffs = HandOffRounds(program, lists, 2);
+    const ReaderReport report = reader.Stop();
+
+    std::printf("[ figures  ] %d hand-offs by loads and double-clicks; reader: %lu reads, %lu failed opens, "
+                "%zu distinct contents\n",
+                handOffs, report.reads, report.failedOpens, report.contents.size());
+    EXPECT_GT(report.reads, 100u);
+    for (const auto& [content, count] : report.contents) {
+        EXPECT_TRUE(lists.versions.count(content)) << count << " read(s) of a list that was never handed over:\n"
+                                                   << content.substr(0, 400);
+    }
+    EXPECT_TRUE(NoMessage(program));
+}
+
+TEST(ProgramHandOff, ReaderHoldingTheFileStillGetsEveryList) {
+    // The reader keeps the file open without delete sharing: the hand-off is rewritten in place, the
+    // user sees no message, and the file ends holding the last list handed over.
+    TempFolder folder;
+    TempFolder playlists;
+    const HandOffLists lists(playlists.Path());
+    Program program(folder.Path());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(Load(program, lists.files.back()));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(program.HandOff()); }));
+
+    ConcurrentReader holder;
+    ASSERT_TRUE(holder.Start(program.HandOff(), ConcurrentReader::Mode::Hold, 3000));
+    const int handOffs = HandOffRounds(program, lists, 1);
+    const ReaderReport report = holder.Stop();
+    std::printf("[ figures  ] %d hand-offs while held; holder: %lu reads, %zu distinct contents\n", handOffs,
+                report.reads, report.contents.size());
+    for (const auto& [content, count] : report.contents) EXPECT_FALSE(content.empty()) << count << " empty read(s)";
+    EXPECT_TRUE(NoMessage(program));
 }
 
 }  // namespace
