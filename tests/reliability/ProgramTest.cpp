@@ -473,5 +473,65 @@ TEST(ProgramHandOff, ReaderHoldingTheFileStillGetsEveryList) {
     EXPECT_TRUE(NoMessage(program));
 }
 
+bool Save(const Program& program, const std::wstring& path) {
+    HWND dialog = DialogFromMenu(program, e2e::kFileZone, 'S', L"Save Playlist");
+    if (!dialog) return false;
+    e2e::ConfirmFileDialog(dialog, path);
+    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+// The program's message box showing this text, if one is open.
+HWND MessageShowing(const Program& program, const std::wstring& text) {
+    HWND box = e2e::FindDialog(e2e::kCaption, program.Pid());
+    if (!box) return nullptr;
+    for (HWND child : e2e::Children(box)) {
+        if (e2e::WindowText(child) == text) return box;
+    }
+    return nullptr;
+}
+
+TEST(ProgramWriteFaults, SaveOnAFullDiskSaysSoOnceAndKeepsListAndFile) {
+    const char* value = std::getenv("VELTRA_FULL_DISK");
+    if (!value || !*value) GTEST_SKIP() << "no scratch disk: run through with-scratch-disks.sh as root to mount one";
+    const std::wstring disk(value, value + std::char_traits<char>::length(value));
+    TempFolder folder;
+    TempFolder playlists;
+    const HandOffLists lists(playlists.Path());
+    Program program(folder.Path());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(Load(program, lists.files[3]));  // 30 songs
+    ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == 30; }));
+    const std::vector<std::wstring> titles = program.Titles();
+
+    const std::wstring saved = disk + L"saved.m3u";
+    ASSERT_TRUE(Save(program, saved));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadBytes(saved) == HandOffLists::Suffix(lists.lines[3], 0); }));
+    const std::string previous = *e2e::ReadBytes(saved);
+
+    // Fill the disk to its last byte.
+    const std::wstring filler = disk + L"filler.bin";
+    {
+        HANDLE file = CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string block(512, 'x');
+        DWORD written = 0;
+        while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
+        }
+        CloseHandle(file);
+    }
+
+    ASSERT_TRUE(Save(program, saved));
+    HWND message = nullptr;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (message = MessageShowing(program, L"Unable to write Playlist!")) != nullptr; }))
+        << "no message for the failed save";
+    e2e::CancelDialog(message);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
+    Sleep(1000);
+    EXPECT_TRUE(NoMessage(program)) << "the message came more than once";
+    EXPECT_EQ(program.Titles(), titles);
+    EXPECT_EQ(e2e::ReadBytes(saved), previous);
+    DeleteFileW(filler.c_str());
+}
+
 }  // namespace
 }  // namespace veltra::reliability
