@@ -1,5 +1,6 @@
 #include "adding/AddDir.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "adding/ScanFolder.h"
@@ -11,10 +12,12 @@ namespace veltra {
 
 namespace {
 
-// Songs found reach the list this often. A timer, not a message from the worker: posted messages and
+// Songs found reach the list from a timer, not from a message of the worker: posted messages and
 // painting come before any timer, so appends posted as fast as the painting allows would keep the
-// window's own tick from running; timers take turns.
-constexpr unsigned kBatchMilliseconds = 25;
+// window's own tick from running; timers take turns. The first songs show at once; after that the
+// batches grow, because every change of the list's count costs the window a repaint of its list.
+constexpr unsigned kFirstBatchMilliseconds = 25;
+constexpr unsigned kLongestBatchMilliseconds = 400;
 
 class FileSystemLister final : public FolderLister {
 public:
@@ -54,7 +57,8 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
         done_ = false;
     }
     worker_ = std::thread(&AddDirCommand::Worker, this, start);
-    batches_.Start(ownerWindow, kBatchMilliseconds, *this);
+    batchMilliseconds_ = kFirstBatchMilliseconds;
+    batches_.Start(ownerWindow, batchMilliseconds_, *this);
 }
 
 void AddDirCommand::Worker(std::wstring start) {
@@ -94,6 +98,14 @@ void AddDirCommand::OnScanMessage() {
     worker_.join();
     batches_.Stop();
     Finish();
+}
+
+void AddDirCommand::OnTimer() {
+    if (batchMilliseconds_ < kLongestBatchMilliseconds) {
+        batchMilliseconds_ = std::min(batchMilliseconds_ * 2, kLongestBatchMilliseconds);
+        batches_.Start(window_, batchMilliseconds_, *this);
+    }
+    OnScanMessage();
 }
 
 void AddDirCommand::Finish() {

@@ -52,7 +52,7 @@ public:
 
 private:
     void Worker(std::wstring start);
-    void OnTimer() override { OnScanMessage(); }
+    void OnTimer() override;
     void Finish();
 
     Playlist& list_;
@@ -62,6 +62,7 @@ private:
     void* window_ = nullptr;
     std::thread worker_;
     platform::WindowTimer batches_;
+    unsigned batchMilliseconds_ = 0;
 
     std::mutex mutex_;
     std::vector<Entry> found_;  // guarded by mutex_

@@ -1,7 +1,8 @@
 // How much "&Add Dir" costs over simply listing the tree, and how long the window goes without
 // handling its events while it runs. Prints, for a generated tree of 100,000 songs in 2,000 folders:
 // the scan's time until the hand-off file is written, a bare one-pass listing of the same tree in the
-// same run, their ratio, and the longest gap between two handled 10 ms timer messages during the scan.
+// same run, their ratio, and the longest gap between two handled 10 ms timer messages during the scan;
+// once with a bare window and once with a list view that shows the songs as they come.
 //
 //   scan-bench [tree folder]     (default: %TEMP%\veltra-scan-bench; made on first use)
 
@@ -14,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adding/AddDir.h"
@@ -87,7 +89,8 @@ public:
 // count, a 10 ms timer standing in for the tracking tick, and the scan's message.
 class BenchWindow : public veltra::PlaylistObserver {
 public:
-    BenchWindow(veltra::Playlist& list, AddDirCommand& command) : list_(list), command_(command) {
+    BenchWindow(veltra::Playlist& list, AddDirCommand& command, bool withView)
+        : list_(list), command_(command) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -95,6 +98,7 @@ public:
         RegisterClassW(&wc);
         hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"scan bench", WS_POPUP | WS_VISIBLE, 100, 100, 291, 315,
                                 nullptr, nullptr, wc.hInstance, this);
+        if (!withView) return;
         view_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER,
                                 10, 80, 270, 200, hwnd_, nullptr, wc.hInstance, nullptr);
@@ -185,40 +189,50 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring programFolder = std::wstring(temp) + L"veltra-scan-bench-program\\";
     CreateDirectoryW(programFolder.c_str(), nullptr);
 
-    const std::size_t files = BareListing(root);  // warms the cache for both measurements
+    const std::size_t files = BareListing(root);  // warms the cache for all measurements
     constexpr int kRounds = 3;
-    std::vector<double> listing, scan, gaps;
+    struct Figures {
+        std::vector<double> listing, scan, gaps;
+    };
+    // A bare window shows what the scan itself costs; a shown owner-data list view that takes every new
+    // count, as the program's list does, adds what showing the songs as they come costs.
+    Figures bare, shown;
     std::size_t songs = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < 2 * kRounds; ++round) {
+        const bool withView = round % 2 == 1;
+        Figures& figures = withView ? shown : bare;
         auto start = Clock::now();
         BareListing(root);
-        listing.push_back(Seconds(Clock::now() - start));
+        figures.listing.push_back(Seconds(Clock::now() - start));
 
         NoMessages messages;
         veltra::Playlist list;
         veltra::PlaylistWriter writer(programFolder, messages);
         AddDirCommand command(list, writer, [&](void*) { return root; });
-        BenchWindow window(list, command);
+        BenchWindow window(list, command, withView);
         Pump([] { return true; });
         window.StartTicks();
         start = Clock::now();
         command.Dir_Click(window.Handle());
         Pump([&] { return !command.Running(); });
-        scan.push_back(Seconds(Clock::now() - start));
-        gaps.push_back(Seconds(window.StopTicks()));
+        figures.scan.push_back(Seconds(Clock::now() - start));
+        figures.gaps.push_back(Seconds(window.StopTicks()));
         songs = list.Count();
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double listingTime = median(listing), scanTime = median(scan);
     std::printf("tree: %zu files in %d folders below %ls; the scan found %zu songs\n", files,
                 kTopFolders * (1 + kSubFolders), root.c_str(), songs);
-    std::printf("bare one-pass listing:            %.3f s (median of %d)\n", listingTime, kRounds);
-    std::printf("scan until hand-off file written: %.3f s (median of %d)\n", scanTime, kRounds);
-    std::printf("ratio scan / listing:             %.2f (goal <= 1.3)\n", scanTime / listingTime);
-    std::printf("longest gap between timer ticks:  %.1f ms (worst of %d; goal <= 50 ms)\n",
-                *std::max_element(gaps.begin(), gaps.end()) * 1000, kRounds);
+    for (const auto& [name, f] : {std::pair{"bare window", &bare}, std::pair{"window with list view", &shown}}) {
+        const double listingTime = median(f->listing), scanTime = median(f->scan);
+        std::printf("%s (medians of %d):\n", name, kRounds);
+        std::printf("  bare one-pass listing:            %.3f s\n", listingTime);
+        std::printf("  scan until hand-off file written: %.3f s\n", scanTime);
+        std::printf("  ratio scan / listing:             %.2f (goal <= 1.3)\n", scanTime / listingTime);
+        std::printf("  longest gap between timer ticks:  %.0f ms (worst round; goal <= 50 ms)\n",
+                    *std::max_element(f->gaps.begin(), f->gaps.end()) * 1000);
+    }
     return 0;
 }
