@@ -26,34 +26,52 @@ std::string EncodeUnrepresentable(const std::wstring& line, const std::wstring& 
     return platform::ToAnsiBestFit(line);
 }
 
+// ASCII is the same in every ANSI code page and in UTF-8; most lines are nothing else and need no
+// conversion call.
+bool AppendAscii(std::wstring_view line, std::string& bytes) {
+    for (wchar_t c : line) {
+        if (c >= 0x80) return false;
+    }
+    for (wchar_t c : line) bytes.push_back(static_cast<char>(c));
+    return true;
+}
+
 }  // namespace
 
 bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
     const std::wstring base = GetPath(target);
+    const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
     const std::size_t first = std::max<std::size_t>(firstTrack, 1);
 
-    // Most lists convert whole in one call; only lines that do not fit the code page take the slow road.
-    std::wstring text;
-    for (std::size_t k = first; k <= count; ++k) {
-        text += RelativeLine(list.At(k - 1).path, base);
-        text += L"\r\n";
-    }
+    // The whole file goes into one buffer, converted line by line as it is filled, and out in one write:
+    // the list is never held a second time as UTF-16 text.
+    std::size_t size = 0;
+    for (std::size_t k = first; k <= count; ++k) size += list.At(k - 1).path.size() + 2;
     std::string bytes;
-    if (KindOf(target) == PlaylistKind::Utf8Lines) {
-        // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
-        bytes = platform::ToUtf8(text);
-    } else if (!platform::TryToAnsi(text, bytes)) {
-        bytes.clear();
-        std::wstring shortBase;
-        for (std::size_t k = first; k <= count; ++k) {
-            const std::wstring& path = list.At(k - 1).path;
-            const std::wstring line = RelativeLine(path, base);
-            std::string lineBytes;
-            if (!platform::TryToAnsi(line, lineBytes)) lineBytes = EncodeUnrepresentable(line, path, base, shortBase);
-            bytes += lineBytes;
-            bytes += "\r\n";
+    bytes.reserve(size);
+    std::wstring shortBase;
+    std::string lineBytes;
+    for (std::size_t k = first; k <= count; ++k) {
+        const std::wstring& path = list.At(k - 1).path;
+        // Only a path inside the target's folder can be written relative to it.
+        std::wstring relative;
+        std::wstring_view line = path;
+        if (!base.empty() && line.starts_with(base)) {
+            relative = RelativeLine(path, base);
+            line = relative;
         }
+        if (!AppendAscii(line, bytes)) {
+            if (utf8) {
+                // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
+                bytes += platform::ToUtf8(line);
+            } else if (platform::TryToAnsi(line, lineBytes)) {
+                bytes += lineBytes;
+            } else {
+                bytes += EncodeUnrepresentable(std::wstring(line), path, base, shortBase);
+            }
+        }
+        bytes += "\r\n";
     }
 
     if (!platform::ReplaceFileContents(target, bytes)) {
