@@ -1,0 +1,492 @@
+// veltra-bench: measures the real program under Wine against floors taken in the same run, and prints
+// the table of figures, floors, ratios and goals. Every figure is a median of several runs. Usage:
+//   veltra-bench <work folder> <VeltraPlaylist.exe> <bench-minimal-window.exe> [runs [rows]]
+// The work folder gets a copy of the program (its hand-off file lands beside it) and the playlists.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <cwchar>
+
+#include "BenchDriver.h"
+
+namespace veltra::bench {
+namespace {
+
+constexpr int kSmallList = 100000;
+constexpr int kLargeList = 1000000;
+constexpr int kEditedRow = 9;     // the 10th song
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// ---- files -------------------------------------------------------------------------------------
+
+bool WriteWhole(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+bool ReadWhole(const std::wstring& path, std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                    read == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// ---- inputs ------------------------------------------------------------------------------------
+
+// A song's path as a music library names it, about 55 bytes; one in fifty holds a letter of the code
+// page outside ASCII, so the file is ANSI text and not UTF-8.
+std::string SongLine(std::size_t i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "C:\\Music\\%s %04u\\Album %02u\\%02u - Song %07u.mp3",
+                  i % 50 == 0 ? "Caf\xE9 Artist" : "The Artist", static_cast<unsigned>(i / 200 % 10000),
+                  static_cast<unsigned>(i / 20 % 100), static_cast<unsigned>(i % 20 + 1),
+                  static_cast<unsigned>(i));
+    return line;
+}
+
+std::vector<std::string> SongLines(std::size_t count) {
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) lines.push_back(SongLine(i));
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t first) {
+    std::size_t size = 0;
+    for (std::size_t i = first; i < lines.size(); ++i) size += lines[i].size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        text += lines[i];
+        text += "\r\n";
+    }
+    return text;
+}
+
+// ---- statistics and the table --------------------------------------------------------------------
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+struct Row {
+    std::string what;
+    std::string figure;
+    std::string floor;
+    std::string ratio;
+    std::string goal;
+    bool met;
+};
+
+std::string Ms(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, ms < 10 ? "%.2f ms" : "%.0f ms", ms);
+    return ms < 0 ? "failed" : text;
+}
+
+std::string Ratio(double figure, double floor) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", figure / floor);
+    return text;
+}
+
+std::string Mb(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f MB", bytes / kMiB);
+    return text;
+}
+
+void Progress(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fflush(stderr);
+}
+
+// ---- the rows ----------------------------------------------------------------------------------
+
+struct Setup {
+    std::wstring work;     // with its trailing backslash
+    std::wstring program;  // the copy in work
+    std::wstring minimal;
+    std::wstring handOff;
+    int runs = 5;
+};
+
+// Reading the file, splitting it into lines and writing them back out.
+double LoadFloor(const std::wstring& list, const std::wstring& out) {
+    const double start = NowMs();
+    std::string bytes;
+    if (!ReadWhole(list, bytes)) return -1;
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        std::size_t end = bytes.find('\n', begin);
+        if (end == std::string::npos) end = bytes.size();
+        const std::size_t stop = end > begin && bytes[end - 1] == '\r' ? end - 1 : end;
+        lines.emplace_back(bytes, begin, stop - begin);
+        begin = end + 1;
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    if (!WriteWhole(out, text)) return -1;
+    return NowMs() - start;
+}
+
+struct LoadResult {
+    double ms = -1;
+    std::size_t peak = 0;
+};
+
+// A fresh program loads the list through File/Open; the time runs from confirming the dialog until the
+// list shows every row, painted, and the hand-off file holds every line.
+LoadResult LoadOnce(const Setup& setup, const std::wstring& list, int count, long long handOffSize,
+                    const std::wstring& firstTitle) {
+    LoadResult result;
+    DeleteFileW(setup.handOff.c_str());
+    Program program;
+    if (!program.Start(setup.program)) return result;
+    HWND dialog = program.PrepareLoad(list);
+    if (!dialog) return result;
+    const double start = NowMs();
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    const bool done = WaitClosely(
+        [&] { return program.Count() == count && FileSize(setup.handOff) == handOffSize; }, 180000);
+    program.FinishPainting();
+    const double ms = NowMs() - start;
+    const std::wstring title = program.Title(0);
+    if (done && title == firstTitle) {
+        result.ms = ms;
+    } else {
+        Progress("  load failed: %d rows, hand-off %lld bytes of %lld, first title \"%ls\"\n", program.Count(),
+                 FileSize(setup.handOff), handOffSize, title.c_str());
+    }
+    result.peak = program.PeakWorkingSet();
+    program.Close();
+    return result;
+}
+
+void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows) {
+    const std::wstring list = setup.work + L"songs-" + std::to_wstring(count) + L".m3u";
+    const std::wstring floorOut = setup.work + L"floor-out.m3u";
+    const std::vector<std::string> lines = SongLines(static_cast<std::size_t>(count));
+    if (!WriteWhole(list, Joined(lines, 0))) {
+        rows.push_back({"load (cannot write input)", "failed", "", "", "", false});
+        return;
+    }
+    const long long size = FileSize(list);
+    const std::wstring firstTitle = L"Song 0000000";
+    std::vector<double> figures, floors;
+    std::size_t peak = 0;
+    LoadFloor(list, floorOut);  // warm the file cache for both
+    for (int run = 0; run < runs; ++run) {
+        floors.push_back(LoadFloor(list, floorOut));
+        const LoadResult result = LoadOnce(setup, list, count, size, firstTitle);
+        figures.push_back(result.ms);
+        peak = std::max(peak, result.peak);
+        Progress("  load %d: %.1f ms (floor %.1f ms), peak %.0f MB\n", count, result.ms, floors.back(),
+                 result.peak / kMiB);
+    }
+    DeleteFileW(floorOut.c_str());
+    const bool failed = std::any_of(figures.begin(), figures.end(), [](double ms) { return ms < 0; });
+    const double figure = failed ? -1 : Median(figures);
+    const double floor = Median(floors);
+    char what[96];
+    std::snprintf(what, sizeof what, "load a %s-line M3U (%.1f MB), list shown and hand-off written",
+                  count == kSmallList ? "100,000" : "1,000,000", size / kMiB);
+    rows.push_back({what, Ms(figure), Ms(floor), failed ? "" : Ratio(figure, floor), "ratio <= 2",
+                    !failed && figure <= 2 * floor});
+    if (count == kLargeList) {
+        const double limit = 3.0 * static_cast<double>(size) + 100 * kMiB;
+        char goal[64];
+        std::snprintf(goal, sizeof goal, "<= 3 x file + 100 MB = %.0f MB", limit / kMiB);
+        rows.push_back({"peak memory (working set) of that load", peak ? Mb(static_cast<double>(peak)) : "unknown",
+                        "", "", goal, peak > 0 && static_cast<double>(peak) <= limit});
+    }
+}
+
+struct Song {
+    std::wstring title;
+    std::wstring path;
+};
+
+std::wstring Widen(const std::string& text) {
+    std::wstring out;
+    for (char c : text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A std::vector erase of one element of the same list: the least any delete of the 10th song costs.
+double EraseFloor(int runs) {
+    std::vector<Song> songs;
+    songs.reserve(kSmallList);
+    for (std::size_t i = 0; i < kSmallList; ++i) {
+        std::wstring path = Widen(SongLine(i));
+        std::wstring title = path.substr(path.rfind(L'\\') + 1);
+        title.resize(title.size() - 4);
+        songs.push_back({std::move(title), std::move(path)});
+    }
+    std::vector<double> times;
+    for (int run = 0; run < runs * 4; ++run) {
+        Song kept = songs[kEditedRow];
+        const double start = NowMs();
+        songs.erase(songs.begin() + kEditedRow);
+        times.push_back(NowMs() - start);
+        songs.insert(songs.begin() + kEditedRow, std::move(kept));
+    }
+    return Median(times);
+}
+
+// Chooses an item of the Delete popup by its access key; the time runs from the key until the list
+// shows `expected` rows, painted.
+double DeleteThroughMenu(const Program& program, WORD key, int expected) {
+    if (!program.OpenPopup(kDeleteZone)) {
+        Progress("  the Delete popup did not open\n");
+        return -1;
+    }
+    const double start = NowMs();
+    PressKey(key);
+    if (!WaitClosely([&] { return program.Count() == expected; }, 10000)) {
+        Progress("  the list shows %d rows, not %d\n", program.Count(), expected);
+        return -1;
+    }
+    program.FinishPainting();
+    return NowMs() - start;
+}
+
+void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote) {
+    const std::wstring list = setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u";
+    const double floor = EraseFloor(setup.runs);
+    std::vector<double> deletes, ups, downs, clears, menuAlone;
+    Program program;
+    bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
+    const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
+    if (ok) {
+        program.SendListClick(row);
+        program.FinishPainting();
+        ok = program.Selected() == kEditedRow;
+    }
+    if (!ok) Progress("  the list was not loaded, or its 10th row not selected (%d)\n", program.Selected());
+    int count = kSmallList;
+    for (int run = 0; ok && run < setup.runs; ++run) {
+        // Delete the 10th song: the next one moves up and takes the selection.
+        const double deleted = DeleteThroughMenu(program, 'S', count - 1);
+        ok = deleted >= 0 && program.Selected() == kEditedRow;
+        if (!ok) Progress("  after the delete: row %d selected\n", program.Selected());
+        count -= 1;
+        deletes.push_back(ok ? deleted : -1);
+
+        double start = NowMs();
+        program.SendClick(kUpZone);
+        program.FinishPainting();
+        ups.push_back(NowMs() - start);
+        ok = ok && program.Selected() == kEditedRow - 1;
+
+        start = NowMs();
+        program.SendClick(kDownZone);
+        program.FinishPainting();
+        downs.push_back(NowMs() - start);
+        ok = ok && program.Selected() == kEditedRow;
+
+        // The popup opened and closed with Esc: what the menu itself costs around a command.
+        if (program.OpenPopup(kDeleteZone)) {
+            start = NowMs();
+            PressKey(VK_ESCAPE);
+            WaitClosely([] { return VisiblePopup() == nullptr; }, 5000);
+            program.FinishPainting();
+            menuAlone.push_back(NowMs() - start);
+        }
+        Progress("  edit %d: delete %.2f, up %.2f, down %.2f ms\n", run, deletes.back(), ups.back(), downs.back());
+    }
+    for (int run = 0; ok && run < setup.runs; ++run) {
+        if (run > 0) ok = program.Load(list, kSmallList);
+        const double cleared = ok ? DeleteThroughMenu(program, 'A', 0) : -1;
+        clears.push_back(cleared);
+        ok = cleared >= 0;
+        Progress("  clear %d: %.2f ms\n", run, cleared);
+    }
+    program.Close();
+    const auto add = [&](const char* what, const std::vector<double>& times) {
+        const bool failed = !ok || times.empty();
+        const double figure = failed ? -1 : Median(times);
+        rows.push_back({what, Ms(figure), Ms(floor), failed ? "" : Ratio(figure, floor), "< 5 ms",
+                        !failed && figure < 5});
+    };
+    add("delete the selected (10th) song of 100,000, from its menu key to the list repainted", deletes);
+    add("move it up (Up clicked) in 100,000, repainted", ups);
+    add("move it down (Down clicked) in 100,000, repainted", downs);
+    add("clear 100,000 (Delete > All songs), from its menu key to the list repainted", clears);
+    const double menu = Median(menuAlone);
+    wchar_t note[160];
+    swprintf(note, 160, L"Opening the Delete popup and closing it with Esc, nothing chosen, takes %.2f ms from the key.",
+             menu);
+    menuNote = note;
+}
+
+void HandOffRow(const Setup& setup, std::vector<Row>& rows) {
+    const std::wstring list = setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u";
+    const std::wstring floorOut = setup.work + L"floor-handoff.txt";
+    const std::vector<std::string> lines = SongLines(kSmallList);
+    const long long expected = static_cast<long long>(Joined(lines, kEditedRow).size());
+    std::vector<double> figures, floors;
+    Program program;
+    bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
+    const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
+    if (ok) {
+        program.SendListClick(row);
+        program.FinishPainting();
+        ok = program.Selected() == kEditedRow;
+    }
+    if (!ok) Progress("  the list was not loaded, or its 10th row not selected (%d)\n", program.Selected());
+    for (int run = 0; ok && run < setup.runs; ++run) {
+        double start = NowMs();
+        const std::string text = Joined(lines, kEditedRow);
+        ok = WriteWhole(floorOut, text);
+        floors.push_back(NowMs() - start);
+
+        // A short file stands there before each run, as the previous hand-off would.
+        WriteWhole(setup.handOff, "C:\\previous.mp3\r\n");
+        start = NowMs();
+        program.SendListDoubleClick(row);
+        program.FinishPainting();
+        const double ms = NowMs() - start;
+        ok = ok && FileSize(setup.handOff) == expected;
+        if (!ok) Progress("  the hand-off holds %lld bytes, not %lld\n", FileSize(setup.handOff), expected);
+        figures.push_back(ok ? ms : -1);
+        Progress("  hand-off %d: %.2f ms (floor %.2f ms)\n", run, figures.back(), floors.back());
+    }
+    if (ok) {
+        std::string written;
+        ok = ReadWhole(setup.handOff, written) && written == Joined(lines, kEditedRow);
+    }
+    program.Close();
+    DeleteFileW(floorOut.c_str());
+    const double figure = ok ? Median(figures) : -1;
+    const double floor = Median(floors);
+    rows.push_back({"double-click the 10th of 100,000 songs: hand-off of 99,991 lines written", Ms(figure),
+                    Ms(floor), ok ? Ratio(figure, floor) : "", "ratio <= 1.5", ok && figure <= 1.5 * floor});
+}
+
+void StartRow(const Setup& setup, std::vector<Row>& rows) {
+    std::vector<double> figures, floors;
+    for (int run = -1; run < setup.runs; ++run) {  // run -1 warms the caches and is not counted
+        double ms;
+        {
+            Running program;
+            ms = program.Start(setup.program, L"VeltraPlaylistMain");
+        }
+        if (run >= 0) figures.push_back(ms);
+        {
+            Running minimal;
+            ms = minimal.Start(setup.minimal, L"VeltraBenchMinimal");
+        }
+        if (run >= 0) floors.push_back(ms);
+        if (run >= 0) Progress("  start %d: %.1f ms (minimal window %.1f ms)\n", run, figures.back(), floors.back());
+    }
+    const bool failed = std::any_of(figures.begin(), figures.end(), [](double ms) { return ms < 0; });
+    const double figure = failed ? -1 : Median(figures);
+    const double floor = Median(floors);
+    rows.push_back({"start-up: process start until the window is visible and painted", Ms(figure), Ms(floor),
+                    failed ? "" : Ratio(figure, floor), "ratio <= 1.5", !failed && figure <= 1.5 * floor});
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+    std::printf("| what | figure | floor | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", row.what.c_str(), row.figure.c_str(), row.floor.c_str(),
+                    row.ratio.c_str(), row.goal.c_str(), row.met ? "yes" : "**no**");
+    }
+}
+
+int Run(int argc, wchar_t** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: veltra-bench <work folder> <VeltraPlaylist.exe> <bench-minimal-window.exe> [runs]\n");
+        return 2;
+    }
+    Setup setup;
+    setup.work = argv[1];
+    if (setup.work.back() != L'\\') setup.work += L'\\';
+    CreateDirectoryW(setup.work.c_str(), nullptr);
+    const std::wstring programFolder = setup.work + L"program\\";
+    CreateDirectoryW(programFolder.c_str(), nullptr);
+    setup.program = programFolder + L"VeltraPlaylist.exe";
+    setup.handOff = programFolder + L"playlist.txt";
+    setup.minimal = argv[3];
+    if (argc > 4) setup.runs = std::max(1, _wtoi(argv[4]));
+    if (!CopyFileW(argv[2], setup.program.c_str(), FALSE)) {
+        std::fprintf(stderr, "cannot copy the program\n");
+        return 2;
+    }
+    // A player that never runs: the window stays where it starts.
+    WriteWhole(programFolder + L"Playlist.dat", "[Player]\r\nName=No player runs in this benchmark\r\n");
+
+    // An optional list of rows to run (load,large,edit,handoff,start), all by default.
+    const std::wstring only = argc > 5 ? argv[5] : L"load,large,edit,handoff,start";
+    const auto wanted = [&](const wchar_t* name) { return only.find(name) != std::wstring::npos; };
+    std::vector<Row> rows;
+    std::wstring menuNote;
+    if (wanted(L"load") || wanted(L"edit") || wanted(L"handoff")) {
+        WriteWhole(setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u", Joined(SongLines(kSmallList), 0));
+    }
+    if (wanted(L"load")) {
+        Progress("load 100,000\n");
+        LoadRows(setup, kSmallList, setup.runs, rows);
+    }
+    if (wanted(L"large")) {
+        Progress("load 1,000,000\n");
+        LoadRows(setup, kLargeList, std::max(3, setup.runs / 2 + 1), rows);
+    }
+    if (wanted(L"edit")) {
+        Progress("edits\n");
+        EditRows(setup, rows, menuNote);
+    }
+    if (wanted(L"handoff")) {
+        Progress("hand-off\n");
+        HandOffRow(setup, rows);
+    }
+    if (wanted(L"start")) {
+        Progress("start-up\n");
+        StartRow(setup, rows);
+    }
+    PrintTable(rows);
+    if (!menuNote.empty()) std::printf("\n%ls\n", menuNote.c_str());
+    const bool allMet = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.met; });
+    return allMet ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace veltra::bench
+
+int wmain(int argc, wchar_t** argv) { return veltra::bench::Run(argc, argv); }
