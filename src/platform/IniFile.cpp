@@ -15,18 +15,4 @@ std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key, 
     return std::wstring(buffer, copied);
 }
 
-FileStamp ReadFileStamp(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return {};
-    }
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.written = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                    data.ftLastWriteTime.dwLowDateTime;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return stamp;
-}
-
 }  // namespace veltra::platform

@@ -34,7 +34,7 @@ void PlayerTracking::SetTimer1(bool on)
 
 void PlayerTracking::Timer1_Timer()
 {
-    const std::wstring& title = PlayerName();
+    const std::wstring title = PlayerName();
     // Timer1 counts as off from here to the end of the tick: nothing in a tick lets messages through, so
     // no tick starts inside another, and the running timer is stopped only when the tick leaves it off.
 
@@ -65,17 +65,11 @@ void PlayerTracking::Timer1_Timer()
     SetTimer1(decision.timerOn);
 }
 
-// The name is looked at every tick, so editing Playlist.dat switches players at the next tick without a
-// restart. Opening the file through the profile functions is the dearest part of a tick under Wine, so it
-// is read again only when its write time or size changed.
-const std::wstring& PlayerTracking::PlayerName()
+// Playlist.dat is read anew on every tick, so editing it switches players at the next tick without a
+// restart.
+std::wstring PlayerTracking::PlayerName() const
 {
-    const platform::FileStamp stamp = platform::ReadFileStamp(settingsPath_);
-    if (!nameStamp_ || !(*nameStamp_ == stamp)) {
-        nameStamp_ = stamp;
-        name_ = stamp.exists ? platform::ReadIniValue(L"Player", L"Name", settingsPath_) : std::wstring();
-    }
-    return name_;
+    return platform::ReadIniValue(L"Player", L"Name", settingsPath_);
 }
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a

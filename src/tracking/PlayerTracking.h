@@ -10,7 +10,6 @@
 // and gives it a callback that shows (true) or hides (false) that label.
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/IniFile.h"
@@ -41,7 +40,7 @@ public:
 
 private:
     void SetTimer1(bool on);
-    const std::wstring& PlayerName();
+    std::wstring PlayerName() const;
     void Apply(const WindowOp& op);
     TwipsPoint WindowTopLeft() const;
 
@@ -50,9 +49,6 @@ private:
     std::function<void(bool)> showDock_;
     TwipsPerPixel scale_;
     bool timer1On_ = false;
-    // Playlist.dat as last read: its stamp and the player's name in it.
-    std::optional<platform::FileStamp> nameStamp_;
-    std::wstring name_;
     // Set by a centring for a maximised player, cleared by the next normal placement.
     bool Topped_ = false;
     TitlebarDrag drag_;
