@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +88,9 @@ std::wstring Repeat(const std::wstring& text, std::size_t times) {
     return result;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(test::LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(test::LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 TEST(ScanFaults, AHundredFoldersDeepIsWalkedBreadthFirst) {
     // Two chains side by side, a song at every level: breadth-first interleaves them level by level,
@@ -97,8 +98,8 @@ TEST(ScanFaults, AHundredFoldersDeepIsWalkedBreadthFirst) {
     test::TempTree tree;
     const std::wstring top = tree.Folder(L"Deep");
     ASSERT_EQ(test::RunUnix(L"cd " + test::ShellQuoted(top) +
-                            L" && for c in a b; do d=.; for i in $(seq 1 100); do d=$d/$c$i; mkdir $d && : > $d/$c$i.mp3;"
-                            L" done; done"),
+                            L" && for c in a b; do d=.; for i in $(seq 1 100);"
+                            L" do d=$d/$c$i; mkdir $d && : > $d/$c$i.mp3; done; done"),
               0);
     std::vector<Entry> expected;
     std::wstring a = top, b = top;
@@ -148,8 +149,8 @@ TEST(ScanFaults, NamesOf200CharactersAndPathsFarPastMaxPath) {
     for (const Entry& song : scan.list.Entries()) EXPECT_TRUE(Exists(song.path));
 }
 
-// Every entry found once and in a folder order consistent with breadth-first; the order within one
-// folder is the file system's and is not asserted for these scripts.
+// The same songs, each once, in any order: how the file system sorts these scripts within a folder is
+// its own affair.
 void ExpectSameSongs(std::vector<Entry> found, std::vector<Entry> expected) {
     const auto byPath = [](const Entry& x, const Entry& y) { return x.path < y.path; };
     std::sort(found.begin(), found.end(), byPath);
@@ -173,7 +174,7 @@ TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
         {L"\u041c\u0443\u0437\u044b\u043a\u0430", L"\u0414\u043e\u0436\u0434\u044c"},             // Cyrillic folder
         {L"\u97f3\u697d", L"\u6771\u4eac\u306e\u591c"},                                          // Japanese
         {L"\u97f3\u697d\\\uc74c\uc545", L"\ub178\ub798"},                                        // Korean inside it
-        {L"\u4e2d\u6587 " + note, L"\u6b4c\u66f2." + note},                                      // CJK with emoji, dotted title
+        {L"\u4e2d\u6587 " + note, L"\u6b4c\u66f2." + note},  // CJK with emoji, dotted title
         {L"\u05e9\u05d9\u05e8\u05d9\u05dd", L"\u0623\u063a\u0646\u064a\u0629"},                  // Hebrew and Arabic
         {L"\u0391\u0392\u0393", L"e\u0301\u0301 combining"},                                     // combining marks
         // 125 Cyrillic letters: 250 bytes on the Unix side, near the limit of a name there.
@@ -256,7 +257,8 @@ TEST(ScanFaults, FoldersRemovedBetweenListings) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         test::TempTree tree;
         const std::wstring s = tree.Folder(L"S");
-        for (const wchar_t* song : {L"s.mp3", L"A\\a.mp3", L"A\\A1\\a1.mp3", L"B\\b.mp3", L"B\\B1\\b1.mp3", L"C\\c.mp3"})
+        for (const wchar_t* song :
+             {L"s.mp3", L"A\\a.mp3", L"A\\A1\\a1.mp3", L"B\\b.mp3", L"B\\B1\\b1.mp3", L"C\\c.mp3"})
             tree.File(L"S\\" + std::wstring(song));
         int changes = 0;
         ListerWithHook lister([&](const std::wstring& listed) {
@@ -334,7 +336,9 @@ TEST(ScanFaults, FoldersRemovedByAnotherProgramDuringAScan) {
 TEST(ScanFaults, TheWindowKeepsTickingThroughAScan) {
     test::TempTree tree;
     const std::wstring top = tree.Folder(L"W");
-    const std::vector<Entry> all = MakeWideTree(top, 500, 8);
+    // Big enough that a scan holding the window's thread would stop the ticks for longer than the bound.
+    constexpr int kFolders = 2500;
+    const std::vector<Entry> all = MakeWideTree(top, kFolders, 8);
     ScanWindow scan(top);
     std::vector<std::chrono::steady_clock::time_point> ticks;
     test::TestWindow ticker([&](UINT message, WPARAM, LPARAM) {
@@ -349,14 +353,16 @@ TEST(ScanFaults, TheWindowKeepsTickingThroughAScan) {
     KillTimer(ticker.Handle(), 1);
 
     EXPECT_EQ(scan.list.Entries(), all);
-    // Only a loop that froze fails this: the bound is a hundred ticks.
+    // Only a loop that froze fails this: the bound is half the scan (a frozen loop misses the ticks of
+    // all of it), at least a quarter of a second and at most a second.
     auto longest = ticks.empty() ? end - start : ticks.front() - start;
     for (std::size_t n = 1; n < ticks.size(); ++n) longest = std::max(longest, ticks[n] - ticks[n - 1]);
     if (!ticks.empty()) longest = std::max(longest, end - ticks.back());
     const auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    std::printf("scan of %zu songs: %lld ms, %zu ticks of 10 ms, longest gap %lld ms\n", all.size(),
-                static_cast<long long>(ms(end - start)), ticks.size(), static_cast<long long>(ms(longest)));
-    EXPECT_LT(longest, 1s);
+    std::printf("scan of %zu songs in %d folders: %lld ms, %zu ticks of 10 ms, longest gap %lld ms\n", all.size(),
+                kFolders, static_cast<long long>(ms(end - start)), ticks.size(), static_cast<long long>(ms(longest)));
+    const auto bound = std::clamp<std::chrono::steady_clock::duration>((end - start) / 2, 250ms, 1s);
+    EXPECT_LT(longest, bound);
 }
 
 }  // namespace
