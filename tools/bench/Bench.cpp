@@ -278,7 +278,10 @@ double DeleteThroughMenu(const Program& program, WORD key, int expected) {
     }
     const double start = NowMs();
     PressKey(key);
-    if (!WaitClosely([&] { return program.Count() == expected; }, 10000)) {
+    // Watching for the popup to close asks nothing of the program; the count is then asked once, and
+    // that answer waits until the program is back in its message loop with the command done.
+    WaitClosely([] { return VisiblePopup() == nullptr; }, 10000);
+    if (program.Count() != expected) {
         Progress("  the list shows %d rows, not %d\n", program.Count(), expected);
         return -1;
     }
