@@ -50,4 +50,17 @@ taskset -c 0 wine "$build/veltra-bench.exe" "$(windows_path "$work")" "$(windows
     "$(windows_path "$build/bench-minimal-window.exe")" "$runs" "${2:-load,large,edit,handoff,start}" \
     2> >(grep -v '^wine: Read access denied' >&2) || status=$?
 rm -rf "$work"
+
+# The folder scan's and the player tracking's own benchmarks follow when the whole table was asked for.
+# They start their own pinned X server and wineserver, so ours stop first.
+if [ -z "${2:-}" ]; then
+    bench_cleanup
+    cmake --build "$build" --target standin-player idle-timer-window >/dev/null 2>&1 || true
+    for extra in tests/bench-scan/run-scan-bench.sh tests/tracking-e2e/tick_cost_bench.sh; do
+        [ -x "$extra" ] || continue
+        echo
+        echo "$extra:"
+        "$extra" "$build" || status=1
+    done
+fi
 exit $status
