@@ -55,10 +55,10 @@ void ScratchFolder::SetUp() {
     ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
 }
 
-std::vector<std::wstring> ScratchFolder::FilesInFolder() const {
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = data.cFileName;

@@ -13,6 +13,8 @@ namespace veltra::reliability {
 void RemoveTree(const std::wstring& folder);  // folder ends with a backslash
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
+// Names in a folder (ending with a backslash), without "." and "..".
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
 
 class ScratchFolder : public testing::Test {
 protected:
@@ -21,7 +23,7 @@ protected:
 
     std::string Read(const std::wstring& path) { return ReadBytes(path); }
     // Names in the folder, without "." and "..".
-    std::vector<std::wstring> FilesInFolder() const;
+    std::vector<std::wstring> FilesInFolder() const { return FilesIn(folder_); }
 
     std::wstring folder_;
 };
