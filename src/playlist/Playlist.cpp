@@ -6,8 +6,15 @@
 
 namespace veltra {
 
+std::vector<Entry> Playlist::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(Count());
+    for (std::size_t i = 0; i < Count(); ++i) entries.push_back(At(i));
+    return entries;
+}
+
 void Playlist::Select(std::ptrdiff_t position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= entries_.size()) position = kNoSelection;
+    if (position < 0 || static_cast<std::size_t>(position) >= songs_.Size()) position = kNoSelection;
     if (position == selected_) return;
     selected_ = position;
     if (observer_) observer_->OnSelectionChanged(selected_);
@@ -23,14 +30,14 @@ void Playlist::AddToPL() {
 }
 
 void Playlist::SetUpDn() {
-    const bool enabled = !entries_.empty();
+    const bool enabled = !songs_.Empty();
     if (enabled == upDownEnabled_) return;
     upDownEnabled_ = enabled;
     if (observer_) observer_->OnUpDownChanged(enabled);
 }
 
 void Playlist::PlClear() {
-    entries_.clear();
+    songs_.Clear();
     tnum_ = 1;
     if (selected_ != kNoSelection) {
         selected_ = kNoSelection;
@@ -42,8 +49,8 @@ void Playlist::PlClear() {
 void Playlist::MenuDel() {
     std::ptrdiff_t v = selected_;
     if (v >= 0) {
-        entries_.erase(entries_.begin() + v);
-        const auto count = static_cast<std::ptrdiff_t>(entries_.size());
+        songs_.Erase(static_cast<std::size_t>(v));
+        const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
         // The removal itself leaves nothing selected; the entry that moved up (or the new last one)
         // takes the selection.
         selected_ = kNoSelection;
@@ -57,9 +64,9 @@ void Playlist::MenuDel() {
 
 void Playlist::MovePLe(std::ptrdiff_t d) {
     const std::ptrdiff_t v = selected_;
-    const auto count = static_cast<std::ptrdiff_t>(entries_.size());
+    const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
     if (v < 0 || v + d < 0 || v + d >= count) return;
-    std::swap(entries_[v], entries_[v + d]);
+    songs_.Swap(static_cast<std::size_t>(v), static_cast<std::size_t>(v + d));
     const std::ptrdiff_t low = d < 0 ? v + d : v;
     const std::ptrdiff_t distance = d < 0 ? -d : d;
     Notify(ListChange::Swapped, static_cast<std::size_t>(low), static_cast<std::size_t>(distance));
@@ -73,21 +80,28 @@ bool Playlist::PlNames_DblClick() {
     return true;
 }
 
-void Playlist::Append(std::wstring title, std::wstring path) {
-    entries_.push_back({std::move(title), std::move(path)});
-    Notify(ListChange::Appended, entries_.size() - 1, 1);
+void Playlist::Append(std::wstring_view title, std::wstring_view path) {
+    songs_.Add(title, path);
+    Notify(ListChange::Appended, songs_.Size() - 1, 1);
 }
 
-void Playlist::Append(std::vector<Entry> entries) {
+void Playlist::Append(const std::vector<Entry>& entries) {
     if (entries.empty()) return;
-    const std::size_t first = entries_.size();
-    if (entries_.empty()) {
-        entries_ = std::move(entries);
+    const std::size_t first = songs_.Size();
+    songs_.Reserve(first + entries.size());
+    for (const Entry& entry : entries) songs_.Add(entry.title, entry.path);
+    Notify(ListChange::Appended, first, entries.size());
+}
+
+void Playlist::Append(SongStore songs) {
+    if (songs.Empty()) return;
+    const std::size_t first = songs_.Size();
+    if (songs_.Empty()) {
+        songs_ = std::move(songs);
     } else {
-        entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
-                        std::make_move_iterator(entries.end()));
+        songs_.Append(songs);
     }
-    Notify(ListChange::Appended, first, entries_.size() - first);
+    Notify(ListChange::Appended, first, songs_.Size() - first);
 }
 
 void Playlist::Notify(ListChange change, std::size_t first, std::size_t count) {

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "playlist/SongStore.h"
+
 namespace veltra {
 
-// One song: the title shown in the list and the full path handed to the player, always together.
+// One song: the title shown in the list and the full path handed to the player, always together. The
+// list keeps its songs in a SongStore; an Entry is a song taken out of it or about to go in.
 struct Entry {
     std::wstring title;
     std::wstring path;
@@ -46,9 +49,12 @@ public:
 
     void SetObserver(PlaylistObserver* observer) { observer_ = observer; }
 
-    std::size_t Count() const { return entries_.size(); }
-    const Entry& At(std::size_t position) const { return entries_[position]; }
-    const std::vector<Entry>& Entries() const { return entries_; }
+    std::size_t Count() const { return songs_.Size(); }
+    std::wstring_view PathAt(std::size_t position) const { return songs_.Path(position); }
+    std::wstring TitleAt(std::size_t position) const { return songs_.Title(position); }
+    Entry At(std::size_t position) const { return {TitleAt(position), std::wstring(PathAt(position))}; }
+    std::vector<Entry> Entries() const;
+    const SongStore& Songs() const { return songs_; }
 
     std::ptrdiff_t Selected() const { return selected_; }
     // -1 (or any position outside the list) clears the selection.
@@ -73,13 +79,14 @@ public:
     bool PlNames_DblClick();
 
     // For the reader and the folder scan, which append without the staging fields.
-    void Append(std::wstring title, std::wstring path);
-    void Append(std::vector<Entry> entries);
+    void Append(std::wstring_view title, std::wstring_view path);
+    void Append(const std::vector<Entry>& entries);
+    void Append(SongStore songs);
 
 private:
     void Notify(ListChange change, std::size_t first, std::size_t count);
 
-    std::vector<Entry> entries_;
+    SongStore songs_;
     std::ptrdiff_t selected_ = kNoSelection;
     std::size_t tnum_ = 0;
     bool upDownEnabled_ = true;

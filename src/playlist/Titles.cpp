@@ -85,6 +85,12 @@ std::wstring GetTitle(std::wstring_view text) {
     return first == std::wstring::npos ? std::wstring() : name.substr(first);
 }
 
+std::wstring SongTitle(std::wstring_view path) {
+    std::wstring title = GetTitle(path);
+    if (IsPic(path)) title += L" (picture)";
+    return title;
+}
+
 bool IsPic(std::wstring_view text) {
     if (text.size() < 4) return false;
     std::wstring tail(text.substr(text.size() - 4));

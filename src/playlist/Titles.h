@@ -9,6 +9,9 @@ namespace veltra {
 // extension go, a leading track number with its dash ("01 - ", "7-") is cut off, leading spaces go.
 std::wstring GetTitle(std::wstring_view text);
 
+// The title a song added as a file gets: GetTitle, and " (picture)" after it when IsPic.
+std::wstring SongTitle(std::wstring_view path);
+
 // Whether the last four characters, upper-cased, are ".GIF", ".BMP" or ".JPG".
 bool IsPic(std::wstring_view text);
 

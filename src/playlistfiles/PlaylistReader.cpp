@@ -158,15 +158,6 @@ std::wstring PercentDecode(std::wstring_view text) {
     return out;
 }
 
-Entry EntryForPath(std::wstring path) {
-    const std::size_t slash = path.rfind(L'\\');
-    const std::wstring_view name =
-        slash == std::wstring::npos ? std::wstring_view(path) : std::wstring_view(path).substr(slash + 1);
-    std::wstring title = GetTitle(name);
-    if (IsPic(name)) title += L" (picture)";
-    return {std::move(title), std::move(path)};
-}
-
 // Calls take(line) for every line; a line ends at CR LF, a lone CR or a lone LF.
 template <typename Take>
 void ForEachLine(std::wstring_view text, Take take) {
@@ -198,14 +189,18 @@ std::wstring FolderPart(std::wstring_view path) {
     return slash == std::wstring_view::npos ? std::wstring() : std::wstring(path.substr(0, slash + 1));
 }
 
-std::wstring DecodeUtf8(std::string_view bytes) {
-    std::wstring out;
-    out.reserve(bytes.size());
+void DecodeUtf8Into(std::string_view bytes, std::wstring& out) {
+    out.reserve(out.size() + bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const Utf8Step step = NextUtf8(bytes, i);
         AppendCodePoint(out, step.codePoint);
         i += step.length;
     }
+}
+
+std::wstring DecodeUtf8(std::string_view bytes) {
+    std::wstring out;
+    DecodeUtf8Into(bytes, out);
     return out;
 }
 
@@ -258,48 +253,108 @@ std::wstring FileUriToPath(std::wstring_view text) {
     return path;
 }
 
-Entry EntryFor(std::wstring_view text, std::wstring_view baseFolder) {
-    if (StartsWithNoCase(text, L"FILE:")) return EntryForPath(FileUriToPath(text));
-    if (IsUrl(text)) return {std::wstring(text), std::wstring(text)};
+namespace {
+
+// Appends the song a line's candidate text names: URLs stay as they are, file: URIs become Windows paths,
+// a path with a drive or a leading backslash is kept, anything else is joined to the base folder. `joined`
+// is the caller's buffer, reused from line to line. Text that names no file ("file://") adds nothing.
+void AddSong(SongStore& songs, std::wstring_view text, std::wstring_view baseFolder, std::wstring& joined) {
+    if (StartsWithNoCase(text, L"FILE:")) {
+        const std::wstring path = FileUriToPath(text);
+        if (!path.empty()) songs.AddFile(path);
+        return;
+    }
+    if (IsUrl(text)) {
+        songs.AddTitledByPath(text);
+        return;
+    }
     const bool drive = text.size() >= 2 && text[1] == L':';
     const bool rooted = !text.empty() && text[0] == L'\\';
-    if (drive || rooted) return EntryForPath(std::wstring(text));
-    std::wstring path(baseFolder);
-    path += text;
-    return EntryForPath(std::move(path));
+    if (drive || rooted) {
+        songs.AddFile(text);
+        return;
+    }
+    joined.assign(baseFolder);
+    joined += text;
+    if (!joined.empty()) songs.AddFile(joined);
 }
 
-std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
-                                 const AnsiDecoder& fromAnsi) {
-    std::vector<Entry> entries;
-    if (kind == PlaylistKind::Unknown) return entries;
-    const std::wstring text = DecodePlaylistText(bytes, kind == PlaylistKind::Utf8Lines, fromAnsi);
-    // One allocation for the largest list the lines could give: growing a list of a million songs step by
-    // step copies it again and again. Capacity that stays unused costs address space, not memory.
-    const auto lineEnds = std::max(std::count(text.begin(), text.end(), L'\n'), std::count(text.begin(), text.end(), L'\r'));
-    entries.reserve(static_cast<std::size_t>(lineEnds) + 1);
+// Bytes are turned into text a piece at a time, each piece ending after a line feed, so that the text of
+// a whole large playlist is never held at once. A line feed byte never falls inside a character in UTF-8
+// or in any ANSI code page, so each piece decodes as it would within the whole.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// Calls take(line) for every line of the file's bytes, decoded as DecodePlaylistText decodes them.
+template <typename Take>
+void ForEachFileLine(std::string_view bytes, bool utf8, const AnsiDecoder& fromAnsi, Take take) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        ForEachLine(DecodePlaylistText(bytes, utf8, fromAnsi), take);
+        return;
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        utf8 = true;
+    }
+    utf8 = utf8 || (HasNonAscii(bytes) && IsValidUtf8(bytes));
+    std::wstring piece;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.size();
+        if (bytes.size() - start > kPieceBytes) {
+            const std::size_t feed = bytes.find('\n', start + kPieceBytes);
+            if (feed != std::string_view::npos) end = feed + 1;
+        }
+        const std::string_view part = bytes.substr(start, end - start);
+        if (utf8) {
+            piece.clear();
+            DecodeUtf8Into(part, piece);
+        } else {
+            piece = fromAnsi(part);
+        }
+        ForEachLine(piece, take);
+        start = end;
+    }
+}
+
+}  // namespace
+
+SongStore ParsePlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
+                             const AnsiDecoder& fromAnsi) {
+    SongStore songs;
+    if (kind == PlaylistKind::Unknown) return songs;
+    // Room for the largest list the lines could give, in one allocation: growing a list of a million songs
+    // step by step copies it again and again.
+    const auto lineEnds = std::max(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r'));
+    songs.Reserve(static_cast<std::size_t>(lineEnds) + 1);
+    std::wstring joined;
 
     if (kind == PlaylistKind::Pls) {
-        ForEachLine(text, [&](std::wstring_view line) {
+        ForEachFileLine(bytes, false, fromAnsi, [&](std::wstring_view line) {
             const std::wstring_view key = DropLeading(line, true);
             if (!StartsWithNoCase(key, L"FILE")) return;
             const std::size_t equals = key.find(L'=');
             if (equals == std::wstring_view::npos) return;
             const std::wstring_view value = DropLeading(key.substr(equals + 1), true);
             if (value.empty()) return;
-            Entry entry = EntryFor(value, baseFolder);
-            if (!entry.path.empty()) entries.push_back(std::move(entry));
+            AddSong(songs, value, baseFolder, joined);
         });
-        return entries;
+        return songs;
     }
 
     // Blank lines and comments (#EXTM3U, #EXTINF and the like) name no song.
-    ForEachLine(text, [&](std::wstring_view line) {
+    ForEachFileLine(bytes, kind == PlaylistKind::Utf8Lines, fromAnsi, [&](std::wstring_view line) {
         const std::wstring_view content = DropLeading(line, true);
         if (content.empty() || content.front() == L'#') return;
-        Entry entry = EntryFor(DropLeading(line, false), baseFolder);
-        if (!entry.path.empty()) entries.push_back(std::move(entry));  // "file://" names no file
+        AddSong(songs, DropLeading(line, false), baseFolder, joined);
     });
+    return songs;
+}
+
+std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
+                                 const AnsiDecoder& fromAnsi) {
+    const SongStore songs = ParsePlaylistSongs(bytes, kind, baseFolder, fromAnsi);
+    std::vector<Entry> entries;
+    entries.reserve(songs.Size());
+    for (std::size_t i = 0; i < songs.Size(); ++i) entries.push_back({songs.Title(i), std::wstring(songs.Path(i))});
     return entries;
 }
 

@@ -34,6 +34,7 @@ using AnsiDecoder = std::function<std::wstring(std::string_view)>;
 // UTF-8 to the program's text (UTF-16 where wchar_t is 16 bits, code points where it is 32). Every
 // invalid sequence becomes one U+FFFD.
 std::wstring DecodeUtf8(std::string_view bytes);
+void DecodeUtf8Into(std::string_view bytes, std::wstring& out);  // appends
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
@@ -46,11 +47,12 @@ std::wstring DecodePlaylistText(std::string_view bytes, bool utf8, const AnsiDec
 // \\server\share\x); empty when the text is not a file: URI.
 std::wstring FileUriToPath(std::wstring_view text);
 
-// One entry for the candidate text of a line: URLs stay as they are, file: URIs become Windows paths, a
-// path with a drive or a leading backslash is kept, anything else is joined to the base folder.
-Entry EntryFor(std::wstring_view text, std::wstring_view baseFolder);
-
-// All entries of a playlist file of a known kind, in file order.
+// All songs of a playlist file of a known kind, in file order: a line's text names a URL (kept as it is,
+// titled by itself), a file: URI (turned into a Windows path), a path with a drive or a leading backslash
+// (kept), or a path relative to the base folder (joined to it).
+SongStore ParsePlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
+                             const AnsiDecoder& fromAnsi);
+// The same as entries.
 std::vector<Entry> ParsePlaylist(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
                                  const AnsiDecoder& fromAnsi);
 

@@ -47,13 +47,13 @@ bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, s
     // The whole file goes into one buffer, converted line by line as it is filled, and out in one write:
     // the list is never held a second time as UTF-16 text.
     std::size_t size = 0;
-    for (std::size_t k = first; k <= count; ++k) size += list.At(k - 1).path.size() + 2;
+    for (std::size_t k = first; k <= count; ++k) size += list.PathAt(k - 1).size() + 2;
     std::string bytes;
     bytes.reserve(size);
     std::wstring shortBase;
     std::string lineBytes;
     for (std::size_t k = first; k <= count; ++k) {
-        const std::wstring& path = list.At(k - 1).path;
+        const std::wstring_view path = list.PathAt(k - 1);
         // Only a path inside the target's folder can be written relative to it.
         std::wstring relative;
         std::wstring_view line = path;
@@ -68,7 +68,7 @@ bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, s
             } else if (platform::TryToAnsi(line, lineBytes)) {
                 bytes += lineBytes;
             } else {
-                bytes += EncodeUnrepresentable(std::wstring(line), path, base, shortBase);
+                bytes += EncodeUnrepresentable(std::wstring(line), std::wstring(path), base, shortBase);
             }
         }
         bytes += "\r\n";

@@ -14,12 +14,14 @@ bool ReadPL(Playlist& list, const std::wstring& path, PlaylistWriter& writer) {
     // Emptying the list for a file that will not be read would lose the user's list for nothing.
     const PlaylistKind kind = KindOf(path);
     if (kind == PlaylistKind::Unknown) return false;
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) return false;
-
-    std::vector<Entry> entries = ParsePlaylist(bytes, kind, FolderPart(path), platform::FromAnsi);
+    SongStore songs;
+    {
+        std::string bytes;
+        if (!platform::ReadWholeFile(path, bytes)) return false;
+        songs = ParsePlaylistSongs(bytes, kind, FolderPart(path), platform::FromAnsi);
+    }  // the file's bytes go before the hand-off's are made
     list.PlClear();
-    list.Append(std::move(entries));
+    list.Append(std::move(songs));
     list.SetTNum(1);
     list.SetUpDn();
     writer.PlayIt(list);

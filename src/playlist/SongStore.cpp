@@ -1,0 +1,140 @@
+#include "playlist/SongStore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "playlist/Titles.h"
+
+namespace veltra {
+namespace {
+
+// 512 KB of text per block: large enough that a million songs take a few hundred allocations, small
+// enough that the unused end of the last block does not matter. A longer song gets a block of its own.
+constexpr std::size_t kBlockChars = std::size_t{1} << 18;
+
+// Erased songs' text is reclaimed once there is more of it than of the songs still listed, and at least
+// this much: a rebuild then costs no more than the erasing did.
+constexpr std::size_t kLeastToCompact = kBlockChars * 4;
+
+}  // namespace
+
+SongStore& SongStore::operator=(const SongStore& other) {
+    if (this != &other) {
+        Clear();
+        Append(other);
+    }
+    return *this;
+}
+
+SongStore& SongStore::operator=(SongStore&& other) noexcept {
+    if (this != &other) {
+        slots_ = std::exchange(other.slots_, {});
+        blocks_ = std::exchange(other.blocks_, {});
+        blockUsed_ = std::exchange(other.blockUsed_, 0);
+        blockCapacity_ = std::exchange(other.blockCapacity_, 0);
+        liveChars_ = std::exchange(other.liveChars_, 0);
+        deadChars_ = std::exchange(other.deadChars_, 0);
+    }
+    return *this;
+}
+
+void SongStore::AddFile(std::wstring_view path) { Push(path, {}, kTitleFromFile); }
+
+void SongStore::AddTitledByPath(std::wstring_view path) { Push(path, {}, kTitleIsPath); }
+
+void SongStore::Add(std::wstring_view title, std::wstring_view path) {
+    Push(path, title, static_cast<std::uint32_t>(std::min<std::size_t>(title.size(), kTitleIsPath - 1)));
+}
+
+std::wstring_view SongStore::Path(std::size_t position) const {
+    const Slot& slot = slots_[position];
+    return {TextOf(slot), slot.pathLength};
+}
+
+std::wstring SongStore::Title(std::size_t position) const {
+    const Slot& slot = slots_[position];
+    const std::wstring_view path(TextOf(slot), slot.pathLength);
+    switch (slot.title) {
+    case kTitleFromFile: return SongTitle(path);
+    case kTitleIsPath: return std::wstring(path);
+    default: return std::wstring(TextOf(slot) + slot.pathLength, slot.title);
+    }
+}
+
+void SongStore::Erase(std::size_t position) {
+    const std::size_t chars = CharsOf(slots_[position]);
+    liveChars_ -= chars;
+    deadChars_ += chars;
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+    if (slots_.empty()) Clear();
+}
+
+void SongStore::Reserve(std::size_t songs) {
+    // Callers that append batch after batch ask for a little more each time; reserving exactly that
+    // would copy the whole list for every batch.
+    if (songs > slots_.capacity()) slots_.reserve(std::max(songs, slots_.capacity() * 2));
+}
+
+void SongStore::Swap(std::size_t a, std::size_t b) { std::swap(slots_[a], slots_[b]); }
+
+void SongStore::Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    blocks_.clear();
+    blockUsed_ = blockCapacity_ = liveChars_ = deadChars_ = 0;
+}
+
+void SongStore::Append(const SongStore& other) {
+    if (&other == this) {
+        const SongStore copy(other);
+        Append(copy);
+        return;
+    }
+    Reserve(slots_.size() + other.slots_.size());
+    for (const Slot& slot : other.slots_) {
+        const std::wstring_view path(other.TextOf(slot), slot.pathLength);
+        const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+        Push(path, ownTitle ? std::wstring_view(other.TextOf(slot) + slot.pathLength, slot.title) : std::wstring_view(),
+             slot.title);
+    }
+}
+
+std::size_t SongStore::CharsOf(const Slot& slot) const {
+    const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+    return std::size_t{slot.pathLength} + (ownTitle ? slot.title : 0);
+}
+
+void SongStore::Push(std::wstring_view path, std::wstring_view title, std::uint32_t kind) {
+    CompactIfMostlyUnused();
+    Slot slot{};
+    slot.pathLength = static_cast<std::uint32_t>(path.size());
+    slot.title = kind;
+    if (kind != kTitleFromFile && kind != kTitleIsPath) title = title.substr(0, kind);
+    wchar_t* text = Allocate(path.size() + title.size(), slot);
+    std::copy(path.begin(), path.end(), text);
+    std::copy(title.begin(), title.end(), text + path.size());
+    slots_.push_back(slot);
+    liveChars_ += path.size() + title.size();
+}
+
+wchar_t* SongStore::Allocate(std::size_t chars, Slot& slot) {
+    if (blocks_.empty() || blockUsed_ + chars > blockCapacity_) {
+        const std::size_t capacity = std::max(chars, kBlockChars);
+        blocks_.push_back(std::make_unique_for_overwrite<wchar_t[]>(capacity));
+        blockCapacity_ = capacity;
+        blockUsed_ = 0;
+    }
+    slot.block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    slot.offset = static_cast<std::uint32_t>(blockUsed_);
+    blockUsed_ += chars;
+    return blocks_.back().get() + slot.offset;
+}
+
+void SongStore::CompactIfMostlyUnused() {
+    if (deadChars_ < kLeastToCompact || deadChars_ < liveChars_) return;
+    SongStore compact;
+    compact.Append(*this);
+    *this = std::move(compact);
+}
+
+}  // namespace veltra

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace veltra {
+
+// The songs' text, kept compact: a list of a million songs is loaded from a file of about 55 MB, and two
+// wide strings per song would take four times that. All text lives in large blocks and each song is a
+// 16-byte slot pointing into them. Most titles are not stored at all: a song added as a file gets the
+// title its path gives (SongTitle), worked out again when it is shown.
+class SongStore {
+public:
+    SongStore() = default;
+    SongStore(const SongStore& other) { Append(other); }
+    SongStore& operator=(const SongStore& other);
+    // A store moved from is empty and usable.
+    SongStore(SongStore&& other) noexcept { *this = std::move(other); }
+    SongStore& operator=(SongStore&& other) noexcept;
+
+    std::size_t Size() const { return slots_.size(); }
+    bool Empty() const { return slots_.empty(); }
+
+    // A song named by a file path, titled as that file (SongTitle of the path).
+    void AddFile(std::wstring_view path);
+    // A song whose title is its path, as a URL is shown.
+    void AddTitledByPath(std::wstring_view path);
+    // A song with a title of its own.
+    void Add(std::wstring_view title, std::wstring_view path);
+
+    std::wstring_view Path(std::size_t position) const;
+    std::wstring Title(std::size_t position) const;
+
+    void Erase(std::size_t position);
+    void Swap(std::size_t a, std::size_t b);
+    void Clear();
+    // Room for this many songs in all; growing past it later still doubles.
+    void Reserve(std::size_t songs);
+    // The songs of other after these ones.
+    void Append(const SongStore& other);
+
+private:
+    struct Slot {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t pathLength;
+        std::uint32_t title;  // the stored title's length (it follows the path), or one of the kinds below
+    };
+    static constexpr std::uint32_t kTitleFromFile = 0xFFFFFFFF;
+    static constexpr std::uint32_t kTitleIsPath = 0xFFFFFFFE;
+
+    void Push(std::wstring_view path, std::wstring_view title, std::uint32_t kind);
+    wchar_t* Allocate(std::size_t chars, Slot& slot);
+    const wchar_t* TextOf(const Slot& slot) const { return blocks_[slot.block].get() + slot.offset; }
+    std::size_t CharsOf(const Slot& slot) const;
+    void CompactIfMostlyUnused();
+
+    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<wchar_t[]>> blocks_;
+    std::size_t blockUsed_ = 0;      // characters used in the last block
+    std::size_t blockCapacity_ = 0;  // its size
+    std::size_t liveChars_ = 0;      // characters of the songs still in the list
+    std::size_t deadChars_ = 0;      // characters of erased songs, still in the blocks
+};
+
+}  // namespace veltra

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "playlist/Playlist.h"
+#include "playlist/SongStore.h"
+#include "playlist/Titles.h"
+
+namespace veltra {
+namespace {
+
+std::vector<Entry> Contents(const SongStore& songs) {
+    std::vector<Entry> out;
+    for (std::size_t i = 0; i < songs.Size(); ++i) out.push_back({songs.Title(i), std::wstring(songs.Path(i))});
+    return out;
+}
+
+TEST(SongStore, TitleComesFromTheKindOfSong) {
+    SongStore songs;
+    songs.AddFile(L"C:\\Music\\01 - My_Song.mp3");
+    songs.AddFile(L"C:\\Pics\\cover.JPG");
+    songs.AddTitledByPath(L"http://radio.example:8000/stream");
+    songs.Add(L"Own title", L"C:\\x.mp3");
+    songs.Add(L"", L"C:\\untitled.mp3");
+    EXPECT_EQ(Contents(songs), (std::vector<Entry>{{L"My Song", L"C:\\Music\\01 - My_Song.mp3"},
+                                                   {L"cover (picture)", L"C:\\Pics\\cover.JPG"},
+                                                   {L"http://radio.example:8000/stream", L"http://radio.example:8000/stream"},
+                                                   {L"Own title", L"C:\\x.mp3"},
+                                                   {L"", L"C:\\untitled.mp3"}}));
+}
+
+// Songs added, erased, swapped and appended at random, against a plain vector doing the same. Each round
+// erases enough that the erased text is reclaimed when the next round adds, and some songs are longer
+// than a block of text.
+TEST(SongStore, BehavesLikeAVectorOfSongsThroughAnyEdits) {
+    std::mt19937 random(20261215);
+    SongStore songs;
+    std::vector<Entry> expected;
+    int made = 0;
+    auto text = [&](std::size_t length) {  // unique, so that songs swapped or shifted by mistake show
+        return std::to_wstring(++made) + std::wstring(length, static_cast<wchar_t>(L'a' + random() % 26));
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int added = 0; added < 3000; ++added) {
+            const std::size_t length = added == 1500 ? 300000 : 1 + random() % 800;
+            std::wstring path = L"C:\\" + text(length) + L".mp3";
+            if (random() % 2) {
+                songs.AddFile(path);
+                expected.push_back({SongTitle(path), path});
+            } else {
+                std::wstring title = text(random() % 40);
+                songs.Add(title, path);
+                expected.push_back({title, path});
+            }
+        }
+        while (expected.size() > 300) {
+            const std::size_t a = random() % expected.size();
+            if (random() % 4 == 0) {
+                const std::size_t b = random() % expected.size();
+                songs.Swap(a, b);
+                std::swap(expected[a], expected[b]);
+            } else {
+                songs.Erase(a);
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(a));
+            }
+        }
+        ASSERT_EQ(Contents(songs), expected) << "round " << round;
+    }
+
+    SongStore copy(songs);
+    copy.Append(songs);
+    std::vector<Entry> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    EXPECT_EQ(Contents(copy), twice);
+
+    SongStore moved(std::move(copy));
+    EXPECT_EQ(moved.Size(), twice.size());
+    EXPECT_TRUE(copy.Empty());  // NOLINT(bugprone-use-after-move): a store moved from is empty and usable
+    copy.AddFile(L"C:\\after.mp3");
+    EXPECT_EQ(Contents(copy), (std::vector<Entry>{{L"after", L"C:\\after.mp3"}}));
+
+    songs.Clear();
+    EXPECT_TRUE(songs.Empty());
+    songs.AddTitledByPath(L"mms://x");
+    EXPECT_EQ(Contents(songs), (std::vector<Entry>{{L"mms://x", L"mms://x"}}));
+}
+
+TEST(SongStore, ListAppendKeepsWhatIsThereAndTakesAWholeStore) {
+    Playlist list;
+    list.Append(L"first", L"C:\\1.mp3");
+    SongStore more;
+    more.AddFile(L"C:\\two.mp3");
+    list.Append(std::move(more));
+    list.Append(std::vector<Entry>{{L"three", L"C:\\3.mp3"}});
+    EXPECT_EQ(list.Entries(),
+              (std::vector<Entry>{{L"first", L"C:\\1.mp3"}, {L"two", L"C:\\two.mp3"}, {L"three", L"C:\\3.mp3"}}));
+}
+
+}  // namespace
+}  // namespace veltra
