@@ -59,7 +59,7 @@ int main() {
             const std::string text = MakePlaylist(songs, utf8);
             std::size_t count = 0;
             const double ms = MedianMs([&] {
-                count = veltra::ParsePlaylist(text, veltra::PlaylistKind::Lines, L"C:\\Lists\\", Latin1).size();
+                count = veltra::ParsePlaylistSongs(text, veltra::PlaylistKind::Lines, L"C:\\Lists\\", Latin1).Size();
             });
             std::printf("parse %7d songs (%s, %5.1f MB): %8.1f ms, %zu entries\n", songs, utf8 ? "UTF-8" : "ANSI ",
                         text.size() / 1e6, ms, count);
