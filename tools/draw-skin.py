@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Draws the window skin (skin.jpg, 291x315), the 16-colour icon (icon.ico) and the cursor (cursor.cur) into src/app/res.
+# Draws the window skin (skin.bmp, 291x315), the 16-colour icon (icon.ico) and the cursor (cursor.cur) into src/app/res.
 #
 # Deterministic: needs only python3-pil, fonts-dejavu-core and fonts-liberation. Usage:
 #   /usr/bin/python3 tools/draw-skin.py [--preview build/art-preview.png]
@@ -454,12 +454,12 @@ def check(preview_dir):
     (w, h, _, hx, hy), _, cur = curs[0]
     assert (w, h, hx, hy) == (32, 32, 0, 0), "cursor must be 32x32 with its hot spot at 0,0"
     assert cur.getpixel((0, 0))[3] == 255, "the arrow's tip must be on the hot spot"
-    skin = Image.open(os.path.join(RES, "skin.jpg"))
-    assert skin.format == "JPEG" and skin.size == (SKIN_W, SKIN_H)
+    skin = Image.open(os.path.join(RES, "skin.bmp"))
+    assert skin.format == "BMP" and skin.mode == "RGB" and skin.size == (SKIN_W, SKIN_H)
     for e, bits, _ in icons:
         print("icon.ico: %dx%d, %d colours, %d-bit" % (e[0], e[1], e[2], bits))
     print("cursor.cur: %dx%d, %d-bit, hot spot (%d, %d)" % (w, h, curs[0][1], hx, hy))
-    print("skin.jpg: %dx%d JPEG" % skin.size)
+    print("skin.bmp: %dx%d, 24-bit" % skin.size)
     if preview_dir:
         sheet = Image.new("RGB", (32 * 6 * 4 + 50, 32 * 6 + 20), (235, 235, 235))
         x = 10
@@ -480,7 +480,9 @@ def main():
 
     skin = draw_skin()
     assert skin.size == (SKIN_W, SKIN_H)
-    skin.save(os.path.join(RES, "skin.jpg"), "JPEG", quality=92, subsampling=0, optimize=False)
+    # Uncompressed: the program shows it without a decoder (loading an image codec costs more at start-up
+    # than the 275 KB it adds to the program).
+    skin.convert("RGB").save(os.path.join(RES, "skin.bmp"), "BMP")
 
     icons = []
     for n in (32, 16):
@@ -493,7 +495,7 @@ def main():
 
     if args.preview:
         os.makedirs(os.path.dirname(os.path.abspath(args.preview)), exist_ok=True)
-        shown = Image.open(os.path.join(RES, "skin.jpg")).convert("RGB")
+        shown = Image.open(os.path.join(RES, "skin.bmp")).convert("RGB")
         shown.resize((SKIN_W * 3, SKIN_H * 3), Image.NEAREST).save(args.preview)
     check(os.path.dirname(os.path.abspath(args.preview)) if args.preview else None)
     return 0

@@ -1,6 +1,6 @@
 #pragma once
 
-// Pictures embedded in the program, decoded once into a bitmap that GDI can draw.
+// Pictures embedded in the program as bitmaps, ready for GDI to draw.
 
 #include <windows.h>
 
@@ -9,12 +9,12 @@
 namespace veltra::platform {
 
 struct Picture {
-    UniqueBitmap bitmap;  // a 32-bit top-down DIB section
+    UniqueBitmap bitmap;  // a DIB section
     SIZE size{};
 };
 
-// Decodes a picture (JPEG, PNG, BMP: whatever the system's imaging component reads) held in an RCDATA
-// resource. Empty when the resource is missing or cannot be decoded. COM must be initialised.
+// The bitmap resource `id`, as a DIB section so that it keeps its colours on any display. Empty when the
+// resource is missing.
 Picture LoadPictureResource(HINSTANCE instance, int id);
 
 }  // namespace veltra::platform

@@ -2,7 +2,7 @@
 # The window on the screen, next to the skin it draws: starts the program in a program folder of its
 # own, takes a picture of the screen with ImageMagick and compares the window with the skin on the
 # window's background colour. The song list is masked: it is drawn by the list control, not the skin.
-#   screenshot-test.sh VeltraPlaylist.exe skin.jpg output-folder
+#   screenshot-test.sh VeltraPlaylist.exe skin.bmp output-folder
 set -u
 program=$1 skin=$2 out=$3
 here=$(cd "$(dirname "$0")/../.." && pwd)

@@ -107,8 +107,8 @@ std::string ReadSourceFile(const char* path) {
 
 std::vector<Hostile> HostileFiles(bool large) {
     std::vector<Hostile> files;
-    // A real JPEG under a playlist's name: bytes of every value, few line ends.
-    files.push_back({"picture.m3u", ReadSourceFile(VELTRA_SKIN_JPG), -1});
+    // A real picture under a playlist's name: bytes of every value, few line ends.
+    files.push_back({"picture.m3u", ReadSourceFile(VELTRA_SKIN_PICTURE), -1});
     // NUL bytes inside lines, a line of nothing but NULs, and one before a tab.
     static const char kNul[] = "D:\\Music\\Before\0After.mp3\r\n\0\0\0\r\n\t\0x.mp3\r\nD:\\Music\\Plain.mp3\r\n";
     files.push_back({"nul-bytes.m3u", std::string(kNul, sizeof kNul - 1), 4});
