@@ -8,8 +8,10 @@
 namespace veltra {
 namespace {
 
-// 512 KB of text per block: large enough that a million songs take a few hundred allocations, small
-// enough that the unused end of the last block does not matter. A longer song gets a block of its own.
+// Blocks grow from 4,096 characters to 262,144 (512 KB of UTF-16): a short list takes little, a million
+// songs take a few hundred allocations, and the unused end of the last block never matters. A longer song
+// gets a block of its own.
+constexpr std::size_t kFirstBlockChars = std::size_t{1} << 12;
 constexpr std::size_t kBlockChars = std::size_t{1} << 18;
 
 // Erased songs' text is reclaimed once there is more of it than of the songs still listed, and at least
@@ -119,7 +121,8 @@ void SongStore::Push(std::wstring_view path, std::wstring_view title, std::uint3
 
 wchar_t* SongStore::Allocate(std::size_t chars, Slot& slot) {
     if (blocks_.empty() || blockUsed_ + chars > blockCapacity_) {
-        const std::size_t capacity = std::max(chars, kBlockChars);
+        const std::size_t grown = std::clamp(blockCapacity_ * 2, kFirstBlockChars, kBlockChars);
+        const std::size_t capacity = std::max(chars, grown);
         blocks_.push_back(std::make_unique_for_overwrite<wchar_t[]>(capacity));
         blockCapacity_ = capacity;
         blockUsed_ = 0;
