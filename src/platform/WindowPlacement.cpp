@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 namespace veltra::platform {
@@ -18,6 +20,18 @@ HWND Hwnd(void* window)
 void* FindTopLevelWindow(const std::wstring& title)
 {
     return FindWindowW(nullptr, title.c_str());
+}
+
+bool HasTitle(void* window, const std::wstring& title)
+{
+    if (window == nullptr) {
+        return false;
+    }
+    // Room for one character more than the title, so that a longer title cannot pass for it.
+    std::wstring text(title.size() + 2, L'\0');
+    const int length = InternalGetWindowText(Hwnd(window), text.data(), static_cast<int>(text.size()));
+    return length >= 0 && static_cast<std::size_t>(length) == title.size() &&
+           std::wmemcmp(text.data(), title.data(), title.size()) == 0;
 }
 
 bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement)

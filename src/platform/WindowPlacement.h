@@ -8,8 +8,12 @@
 
 namespace veltra::platform {
 
-// A top-level window with exactly this title, or null.
+// A top-level window with this title (FindWindowW: any case, the first in z-order), or null.
 void* FindTopLevelWindow(const std::wstring& title);
+
+// True when the window exists and its title is exactly this one (same case). Reads the title the system
+// keeps for the window, as FindWindowW does, without sending it a message.
+bool HasTitle(void* window, const std::wstring& title);
 
 struct WindowPlacementInfo {
     std::uint32_t showCmd = 0;

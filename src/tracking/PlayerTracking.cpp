@@ -1,9 +1,12 @@
 #include "tracking/PlayerTracking.h"
 
+#include <string>
 #include <utility>
 
-#include "platform/IniFile.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/WindowPlacement.h"
+#include "tracking/IniText.h"
 
 namespace veltra::tracking {
 
@@ -44,7 +47,7 @@ void PlayerTracking::Timer1_Timer()
     platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
     if (!title.empty()) {
-        in.placementRead = platform::ReadWindowPlacement(platform::FindTopLevelWindow(title), placement);
+        in.placementRead = platform::ReadWindowPlacement(FindPlayer(title), placement);
     }
     in.showCmd = placement.showCmd;
     in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
@@ -66,10 +69,32 @@ void PlayerTracking::Timer1_Timer()
 }
 
 // Playlist.dat is read anew on every tick, so editing it switches players at the next tick without a
-// restart.
+// restart. One open, read and close, parsed here as GetPrivateProfileStringW would parse it; under Wine that
+// call also looks the file up in the registry's INI mapping and reads the file's time.
 std::wstring PlayerTracking::PlayerName() const
 {
-    return platform::ReadIniValue(L"Player", L"Name", settingsPath_);
+    std::string bytes;
+    if (!platform::ReadWholeFile(settingsPath_, bytes)) {
+        return {};
+    }
+    return IniValue(bytes, L"Player", L"Name", platform::FromAnsi, platform::FromUtf8);
+}
+
+// FindWindowW walks the top-level windows from the top and, under Wine, asks wineserver for the title of
+// each window of another process until it meets the player: two calls or more per tick. The window found
+// before is taken again while it still exists and still has exactly the title read this tick (one call);
+// a window that FindWindowW finds has that title in some case, so it is one FindWindowW could return. With
+// two windows of the same title FindWindowW gives the upper one; the full look-up every kPlayerLookUpTicks
+// ticks brings the playlist to that one within a second.
+void* PlayerTracking::FindPlayer(const std::wstring& title)
+{
+    if (playerReuses_ > 0 && platform::HasTitle(player_, title)) {
+        --playerReuses_;
+        return player_;
+    }
+    player_ = platform::FindTopLevelWindow(title);
+    playerReuses_ = player_ != nullptr ? kPlayerLookUpTicks - 1 : 0;
+    return player_;
 }
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a

@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/IniFile.h"
 #include "tracking/Drag.h"
 
 namespace veltra::tracking {
@@ -37,10 +36,13 @@ public:
 
     static constexpr unsigned kTimer1Id = 1;
     static constexpr unsigned kTimer1Interval = 100;  // milliseconds
+    // Ticks between full look-ups of the player's window while the one found before still has its title.
+    static constexpr unsigned kPlayerLookUpTicks = 10;
 
 private:
     void SetTimer1(bool on);
     std::wstring PlayerName() const;
+    void* FindPlayer(const std::wstring& title);
     void Apply(const WindowOp& op);
     TwipsPoint WindowTopLeft() const;
 
@@ -51,6 +53,9 @@ private:
     bool timer1On_ = false;
     // Set by a centring for a maximised player, cleared by the next normal placement.
     bool Topped_ = false;
+    // The player's window as last looked up, and how many more ticks may take it without a look-up.
+    void* player_ = nullptr;
+    unsigned playerReuses_ = 0;
     TitlebarDrag drag_;
 };
 

@@ -464,6 +464,63 @@ TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer)
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
 }
 
+// The player's window is looked up by its title: a window that takes another title is no longer the
+// player, and a player that exits and starts again is a new window, found when the playlist is docked.
+TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew)
+{
+    WriteSettings(titleA_);
+    HWND player = StartPlayer(playerA_, titleA_);
+    ASSERT_TRUE(player);
+    // Tall enough for the playlist's "< Dock" label.
+    PlacePlayer(player, 600, 200, 400, 400);
+    HWND playlist = StartProgram();
+    ASSERT_TRUE(playlist);
+    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 600}));
+
+    ASSERT_TRUE(SetWindowTextW(player, titleB_.c_str()));
+    std::this_thread::sleep_for(kSeveralTicks);
+    PlacePlayer(player, 700, 150, 400, 400);
+    EXPECT_TRUE(StaysAt(playlist, {307, 200, 600, 600})) << "a window titled otherwise is not followed";
+
+    ASSERT_TRUE(SetWindowTextW(player, titleA_.c_str()));
+    Click(At(playlist, kTitlebarPoint));
+    Click(At(playlist, kDockPoint));
+    EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 550})) << "titled as Name again and docked";
+
+    playerA_.Stop();
+    std::this_thread::sleep_for(kSeveralTicks);
+    player = StartPlayer(playerB_, titleA_);
+    ASSERT_TRUE(player);
+    PlacePlayer(player, 500, 300, 400, 400);
+    EXPECT_TRUE(StaysAt(playlist, {407, 150, 700, 550})) << "tracking stopped when the player went";
+    Click(At(playlist, kTitlebarPoint));
+    Click(At(playlist, kDockPoint));
+    EXPECT_TRUE(Becomes(playlist, {207, 300, 500, 700})) << "the restarted player, once docked";
+}
+
+// Two windows with the player's title: the playlist sits beside the one FindWindowW gives, the upper one,
+// and goes to the other when that one is raised above it.
+TEST_F(PlayerTrackingE2E, OfTwoPlayersWithOneTitleFollowsTheUpperOne)
+{
+    WriteSettings(titleA_);
+    HWND first = StartPlayer(playerA_, titleA_);
+    HWND second = StartPlayer(playerB_, titleA_);
+    ASSERT_TRUE(first && second);
+    PlacePlayer(first, 600, 200, 400, 300);
+    PlacePlayer(second, 100, 450, 500, 400);
+    HWND playlist = StartProgram();
+    ASSERT_TRUE(playlist);
+
+    const HWND upper = FindWindowW(nullptr, titleA_.c_str());
+    ASSERT_TRUE(upper == first || upper == second);
+    const HWND lower = upper == first ? second : first;
+    EXPECT_TRUE(Becomes(playlist, BesideOf(upper)));
+
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(FindWindowW(nullptr, titleA_.c_str()), lower) << "raised above the other";
+    EXPECT_TRUE(Becomes(playlist, BesideOf(lower))) << "beside the window now on top";
+}
+
 // Only the first 254 characters of the Name are looked up.
 TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters)
 {
