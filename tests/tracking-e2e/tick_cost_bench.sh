@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Tick cost of following a still player: CPU of the program, wineserver and Xvfb together over a minute
 # of Timer1 ticks, next to the same for a window that only runs an idle 100 ms timer. The stand-in
-# player runs in both. Everything is pinned to one CPU (taskset -c 0), where Wine's calls into
-# wineserver cost least and vary least.
+# player runs in both. Everything is pinned to one CPU (taskset -c 0 unless VELTRA_BENCH_CPU names another),
+# where Wine's calls into wineserver cost least and vary least. The X display is the first free one from
+# VELTRA_BENCH_DISPLAY (140) up.
 #
-#   tests/tracking-e2e/tick_cost_bench.sh [windows build folder] [seconds]
+#   [VELTRA_BENCH_CPU=1] tests/tracking-e2e/tick_cost_bench.sh [windows build folder] [seconds]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,7 +20,7 @@ done
 
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-pin="taskset -c 0"
+pin="taskset -c ${VELTRA_BENCH_CPU:-0}"
 ticks_per_second=$(getconf CLK_TCK)
 
 folder=$(mktemp -d)
@@ -32,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own, so that its CPU is ours alone.
-n=140
+n=${VELTRA_BENCH_DISPLAY:-140}
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 $pin Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
