@@ -45,10 +45,55 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
     return true;
 }
 
+namespace {
+
+// What the vertical scroll bar shows: where it is, whether it is there, and its thumb.
+struct BarLook {
+    RECT bar{};
+    int thumbTop = 0;
+    int thumbBottom = 0;
+    DWORD state = 0;
+
+    bool operator==(const BarLook& other) const {
+        return EqualRect(&bar, &other.bar) && thumbTop == other.thumbTop && thumbBottom == other.thumbBottom &&
+               state == other.state;
+    }
+};
+
+BarLook LookOf(HWND list) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    BarLook look;
+    if (GetScrollBarInfo(list, OBJID_VSCROLL, &info)) {
+        look.bar = info.rcScrollBar;
+        look.thumbTop = info.xyThumbTop;
+        look.thumbBottom = info.xyThumbBottom;
+        look.state = info.rgstate[0];
+    }
+    return look;
+}
+
+}  // namespace
+
 void PlNamesView::SetCount(std::size_t count) {
     const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+    // The list view sets its scroll bar's range twice for every new count and redraws the bar each
+    // time; under Wine with a visual style that is 5-7 ms a redraw, though on a long list the thumb
+    // moves only every few hundred rows. So the count changes while the control is not drawn (the
+    // system's own redraw switch, not the list view's, which would set the range again), and the
+    // frame is redrawn only when the bar looks different. What was waiting to be drawn is drawn
+    // first, so that dropping the frame's redraw never drops an older one.
+    UpdateWindow(hwnd_);
+    const BarLook before = LookOf(hwnd_);
+    DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
     FitColumn();
+    DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    if (LookOf(hwnd_) == before) {
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
+    } else {
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -57,14 +102,19 @@ void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
 }
 
 void PlNamesView::ShowSelection(std::ptrdiff_t selected) {
-    // Only the one selected row is cleared: a change of every row (-1) makes Wine's list view visit each
-    // of them, 60-110 ms on a list of 100,000 for every Up or Down.
+    // The previous row is cleared first, by itself: a change of every row (-1), and a single-selection
+    // list clearing the previous row on its own, make Wine's list view visit each row, 60-110 ms on a
+    // list of 100,000 for every Up or Down.
     const int previous = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
     if (previous >= 0 && previous != selected) ListView_SetItemState(hwnd_, previous, 0, LVIS_SELECTED);
     if (selected < 0) return;
     const int row = static_cast<int>(selected);
     ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(hwnd_, row, FALSE);
+}
+
+bool PlNamesView::IsSelected(std::ptrdiff_t row) const {
+    return row >= 0 && (ListView_GetItemState(hwnd_, static_cast<int>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
 std::ptrdiff_t PlNamesView::UserSelection() const {
@@ -78,7 +128,7 @@ void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
         info.item.pszText[0] = L'\0';
         return;
     }
-    const std::wstring& title = list_.At(row).title;
+    const std::wstring title = list_.TitleAt(row);
     const std::size_t n = std::min<std::size_t>(title.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
     title.copy(info.item.pszText, n);
     info.item.pszText[n] = L'\0';

@@ -31,6 +31,8 @@ public:
     void ShowSelection(std::ptrdiff_t selected);
     // The row the user selected, -1 for none.
     std::ptrdiff_t UserSelection() const;
+    // Whether the row is the selected one (a look-up, where UserSelection walks the rows).
+    bool IsSelected(std::ptrdiff_t row) const;
 
     // LVN_GETDISPINFOW: the row's title from the playlist.
     void FillRow(NMLVDISPINFOW& info) const;

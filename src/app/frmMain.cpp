@@ -393,7 +393,7 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
 void frmMain::OnSelectionChanged(std::ptrdiff_t selected) {
     if (!hwnd_) return;
     SyncCount();
-    if (selected >= 0 && names_.UserSelection() == selected) {
+    if (names_.IsSelected(selected)) {
         ListView_EnsureVisible(names_.Handle(), static_cast<int>(selected), FALSE);
         return;
     }

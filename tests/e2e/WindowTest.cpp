@@ -269,6 +269,56 @@ TEST_F(WindowTest, UpDownAndBothDeleteCommands) {
     EXPECT_EQ(ReadBytes(app.HandOff()), handOff) << "moving and deleting hand nothing over";
 }
 
+// The screen's colour at a client point of the window, read back from the display.
+COLORREF ScreenColour(const Program& app, POINT client) {
+    const POINT at = app.Screen(client);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The list's scroll bar on the screen: shown once the songs outgrow the list, kept while songs are
+// deleted one by one, gone with the last one that did not fit.
+TEST_F(WindowTest, ScrollBarShowsWhileTheSongsOutgrowTheList) {
+    std::string songs;
+    for (int i = 1; i <= 16; ++i) songs += "Song " + std::to_string(i) + ".mp3\r\n";
+    WriteBytes(SongsPath(), songs);
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    RECT list{};
+    GetWindowRect(app.List(), &list);
+    const POINT origin = app.Screen({0, 0});
+    // The middle of the bar's track, a few pixels in from the list's right edge.
+    const POINT bar = {list.right - origin.x - 6, (list.top + list.bottom) / 2 - origin.y};
+    const COLORREF background = RGB(0, 0, 0);
+    ASSERT_EQ(ScreenColour(app, bar), background) << "an empty list has no scroll bar";
+
+    app.LoadThroughDialog(SongsPath());
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == 16; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColour(app, bar) != background; })) << "16 songs: the bar shows";
+
+    // Delete from the top until the songs fit: the thumb grows with every delete, and the bar goes
+    // when the last song that did not fit goes.
+    const auto barColumn = [&] {
+        std::vector<COLORREF> column;
+        for (LONG y = list.top - origin.y; y < list.bottom - origin.y; ++y) column.push_back(ScreenColour(app, {bar.x, y}));
+        return column;
+    };
+    ClickRow(app, 0);
+    const int rows = (list.bottom - list.top) / (app.RowPoint(1).y - app.RowPoint(0).y);
+    for (int count = 16; count > rows; --count) {
+        const std::vector<COLORREF> before = barColumn();
+        ChooseFromPopup(app, kDeleteZone, 'S');
+        ASSERT_TRUE(WaitUntil([&] { return app.Count() == count - 1; }));
+        if (count - 1 > rows) {
+            EXPECT_TRUE(WaitUntil([&] { return barColumn() != before; })) << count - 1 << " songs: the thumb is redrawn";
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColour(app, bar) == background; }))
+        << "the songs fit in " << rows << " rows: the bar is gone";
+}
+
 TEST_F(WindowTest, AddFileThroughTheDialog) {
     const std::wstring song = folder_.Path() + L"Music\\07 - New_Song.mp3";
     WriteBytes(song, "ID3");

@@ -1,0 +1,216 @@
+// What one edit of a long list costs in the list view: each list-view call the window makes when a song
+// is deleted, moved or the list cleared, timed on the program's own list view (PlNamesView) holding
+// 100,000 songs, each followed by the repaint it causes. Pin it with its wineserver and X server to one
+// CPU (taskset -c 0): wall time is then the CPU of all three. Under Wine with its default visual style,
+// every redraw of a scroll bar costs 5-7 ms (the bar's theme is opened and drawn anew each time);
+// without a visual style, 0.2 ms.
+//
+//   list-view-calls.exe [rows [theme app properties]]
+
+#include <windows.h>
+#include <commctrl.h>
+#include <uxtheme.h>  // SetThemeAppProperties
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "PlNamesView.h"
+
+using namespace veltra;
+using namespace veltra::app;
+
+namespace {
+
+double Now()
+{
+    LARGE_INTEGER count;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+PlNamesView* gView = nullptr;
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && gView) {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (header.code == LVN_GETDISPINFOW) {
+            gView->FillRow(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+            return 0;
+        }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Runs call rounds times, each followed by the repaint it caused; prints the mean per round.
+template <typename Call>
+void Time(HWND list, const char* label, int rounds, Call call)
+{
+    call(0);
+    UpdateWindow(list);
+    Pump();
+    const double start = Now();
+    for (int i = 0; i < rounds; ++i) {
+        call(i);
+        UpdateWindow(list);
+    }
+    const double each = (Now() - start) * 1e3 / rounds;
+    Pump();
+    std::printf("%-58s %8.3f ms\n", label, each);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const int rows = argc > 1 ? _wtoi(argv[1]) : 100000;
+    if (argc > 2) {
+        SetThemeAppProperties(static_cast<DWORD>(_wtoi(argv[2])));
+        std::printf("theme app properties %lu\n", GetThemeAppProperties());
+    }
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    Playlist list;
+    for (int i = 0; i < rows; ++i) {
+        const std::wstring title = L"Artist " + std::to_wstring(i % 97) + L" - Song number " + std::to_wstring(i);
+        list.Append(title, L"C:\\Music\\" + title + L".mp3");
+    }
+    PlNamesView view(list);
+    gView = &view;
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeltraListViewCalls";
+    RegisterClassExW(&wc);
+    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"List view calls", WS_POPUP | WS_CLIPCHILDREN, 100, 100,
+                                  293, 316, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!view.Create(parent, wc.hInstance, Dpi(96))) {
+        std::fprintf(stderr, "the list view was not made\n");
+        return 1;
+    }
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    view.SetCount(list.Count());
+    UpdateWindow(parent);
+    Pump();
+    const HWND lv = view.Handle();
+    const int n = rows;
+    std::printf("%d rows\n", n);
+
+    Time(lv, "full repaint of the list (InvalidateRect + UpdateWindow)", 50,
+         [&](int) { InvalidateRect(lv, nullptr, FALSE); });
+    Time(lv, "RedrawItems of two rows", 200, [&](int i) { ListView_RedrawItems(lv, 10 + i % 5, 11 + i % 5); });
+    Time(lv, "SetItemCountEx n-1 / n, LVSICF_NOSCROLL", 100,
+         [&](int i) { ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL); });
+    Time(lv, "SetItemCountEx n-1 / n, NOSCROLL | NOINVALIDATEALL", 100, [&](int i) {
+        ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    });
+    Time(lv, "PlNamesView::SetCount n-1 / n", 100, [&](int i) { view.SetCount((i & 1) ? n : n - 1); });
+    {
+        const HWND header = ListView_GetHeader(lv);
+        Time(lv, "SetWindowPos of the hidden header, unchanged", 100, [&](int) {
+            SetWindowPos(header, nullptr, 0, 0, 208, 0, SWP_NOZORDER | SWP_HIDEWINDOW);
+        });
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(lv, SB_VERT, &info);
+        Time(lv, "SetScrollInfo SB_VERT range n-1 / n, redraw", 100, [&](int i) {
+            SCROLLINFO set = info;
+            set.nMax = (i & 1) ? n - 1 : n - 2;
+            SetScrollInfo(lv, SB_VERT, &set, TRUE);
+        });
+        Time(lv, "SetScrollInfo SB_VERT range n-1 / n, no redraw", 100, [&](int i) {
+            SCROLLINFO set = info;
+            set.nMax = (i & 1) ? n - 1 : n - 2;
+            SetScrollInfo(lv, SB_VERT, &set, FALSE);
+        });
+        SCROLLINFO horz{};
+        horz.cbSize = sizeof(horz);
+        horz.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(lv, SB_HORZ, &horz);
+        Time(lv, "SetScrollInfo SB_HORZ unchanged, redraw", 100, [&](int) { SetScrollInfo(lv, SB_HORZ, &horz, TRUE); });
+        Time(lv, "GetClientRect", 100, [&](int) { RECT r; GetClientRect(lv, &r); });
+    }
+    Time(lv, "SetItemCountEx n-1 / n between DefWindowProc WM_SETREDRAW", 100, [&](int i) {
+        DefWindowProcW(lv, WM_SETREDRAW, FALSE, 0);
+        ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL);
+        DefWindowProcW(lv, WM_SETREDRAW, TRUE, 0);
+    });
+    Time(lv, "  the same, then the rows invalidated (the frame waits to be drawn)", 100, [&](int i) {
+        DefWindowProcW(lv, WM_SETREDRAW, FALSE, 0);
+        ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL);
+        DefWindowProcW(lv, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(lv, nullptr, FALSE);
+    });
+    Time(lv, "  the same, with SetColumnWidth inside", 100, [&](int i) {
+        DefWindowProcW(lv, WM_SETREDRAW, FALSE, 0);
+        ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL);
+        RECT client{};
+        GetClientRect(lv, &client);
+        ListView_SetColumnWidth(lv, 0, client.right - client.left);
+        DefWindowProcW(lv, WM_SETREDRAW, TRUE, 0);
+    });
+    Time(lv, "SetColumnWidth (same width)", 100,
+         [&](int) { ListView_SetColumnWidth(lv, 0, ListView_GetColumnWidth(lv, 0)); });
+    Time(lv, "SetItemCountEx 0 / n, LVSICF_NOSCROLL", 20,
+         [&](int i) { ListView_SetItemCountEx(lv, (i & 1) ? n : 0, LVSICF_NOSCROLL); });
+
+    ListView_SetItemState(lv, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Time(lv, "GetNextItem LVNI_SELECTED, nothing selected", 20,
+         [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
+    view.ShowSelection(10);
+    Time(lv, "GetNextItem LVNI_SELECTED, row 10 selected", 100,
+         [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
+    view.ShowSelection(n - 10);
+    Time(lv, "GetNextItem LVNI_SELECTED, row n-10 selected", 20,
+         [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
+    Time(lv, "GetSelectionMark", 100, [&](int) { ListView_GetSelectionMark(lv); });
+    Time(lv, "PlNamesView::ShowSelection moving one row near the end", 50,
+         [&](int i) { view.ShowSelection(n - 10 - (i & 1)); });
+    Time(lv, "PlNamesView::ShowSelection moving one row near the top", 50,
+         [&](int i) { view.ShowSelection(10 + (i & 1)); });
+    Time(lv, "SetItemState one row selected + one cleared, near the top", 50, [&](int i) {
+        ListView_SetItemState(lv, 10 + (i & 1), 0, LVIS_SELECTED);
+        ListView_SetItemState(lv, 11 - (i & 1), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    });
+    Time(lv, "EnsureVisible (already visible)", 100, [&](int) { ListView_EnsureVisible(lv, 11, FALSE); });
+
+    {
+        HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 150, 225, 143, parent,
+                                     nullptr, wc.hInstance, nullptr);
+        SCROLLINFO set{};
+        set.cbSize = sizeof(set);
+        set.fMask = SIF_RANGE | SIF_PAGE;
+        set.nPage = 13;
+        Time(plain, "plain child with WS_VSCROLL: SetScrollInfo range n-1 / n, redraw", 100, [&](int i) {
+            set.nMax = (i & 1) ? n - 1 : n - 2;
+            SetScrollInfo(plain, SB_VERT, &set, TRUE);
+        });
+        HWND bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 260, 150, 17, 143, parent,
+                                   nullptr, wc.hInstance, nullptr);
+        Time(bar, "scroll-bar control: SetScrollInfo range n-1 / n, redraw", 100, [&](int i) {
+            set.nMax = (i & 1) ? n - 1 : n - 2;
+            SetScrollInfo(bar, SB_CTL, &set, TRUE);
+        });
+        Time(plain, "plain child: RedrawWindow RDW_FRAME | RDW_INVALIDATE", 100, [&](int) {
+            RedrawWindow(plain, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        });
+    }
+    DestroyWindow(parent);
+    return 0;
+}
