@@ -75,7 +75,7 @@ BarLook LookOf(HWND list) {
 
 }  // namespace
 
-void PlNamesView::SetCount(std::size_t count) {
+void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
     // The list view sets its scroll bar's range twice for every new count and redraws the bar each
     // time; under Wine with a visual style that is 5-7 ms a redraw, though on a long list the thumb
@@ -85,6 +85,7 @@ void PlNamesView::SetCount(std::size_t count) {
     // first, so that dropping the frame's redraw never drops an older one.
     UpdateWindow(hwnd_);
     const BarLook before = LookOf(hwnd_);
+    const int top = ListView_GetTopIndex(hwnd_);
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
     FitColumn();
@@ -94,7 +95,15 @@ void PlNamesView::SetCount(std::size_t count) {
     } else {
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     }
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    // Rows above the first changed one look as they did, unless the list scrolled.
+    RECT changed{};
+    GetClientRect(hwnd_, &changed);
+    if (ListView_GetTopIndex(hwnd_) == top && firstChanged > static_cast<std::size_t>(top)) {
+        const std::size_t below = firstChanged - static_cast<std::size_t>(top);
+        changed.top = static_cast<LONG>(std::min<std::size_t>(below * static_cast<std::size_t>(rowHeight_),
+                                                              static_cast<std::size_t>(changed.bottom)));
+    }
+    InvalidateRect(hwnd_, &changed, FALSE);
 }
 
 void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {

@@ -24,8 +24,11 @@ public:
     bool Create(HWND parent, HINSTANCE instance, const Dpi& dpi);
     HWND Handle() const { return hwnd_; }
 
-    // Shows count rows. Rows already shown keep their scroll position.
-    void SetCount(std::size_t count);
+    // Shows count rows, of which those from firstChanged on are new or different. Rows already shown
+    // keep their scroll position.
+    void SetCount(std::size_t count, std::size_t firstChanged = 0);
+    // The rows shown.
+    std::size_t Count() const { return static_cast<std::size_t>(ListView_GetItemCount(hwnd_)); }
     void RedrawRows(std::size_t first, std::size_t last);
     // Selects the row (or none for a negative position) and scrolls it into view.
     void ShowSelection(std::ptrdiff_t selected);

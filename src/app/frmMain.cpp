@@ -3,6 +3,7 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "Resources.h"
@@ -366,7 +367,7 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
 
 void frmMain::SyncCount() {
     if (!std::exchange(countPending_, false)) return;
-    names_.SetCount(list_.Count());
+    names_.SetCount(list_.Count(), names_.Count());  // the songs appended since are the new rows
 }
 
 void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t count) {
@@ -379,9 +380,12 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
         }
         return;
     case ListChange::Removed:
+        countPending_ = false;
+        names_.SetCount(list_.Count(), std::min(first, names_.Count()));
+        return;
     case ListChange::Cleared:
         countPending_ = false;
-        names_.SetCount(list_.Count());
+        names_.SetCount(0);
         return;
     case ListChange::Swapped:
         SyncCount();

@@ -292,7 +292,7 @@ double DeleteThroughMenu(const Program& program, WORD key, int expected) {
 void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote) {
     const std::wstring list = setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u";
     const double floor = EraseFloor(setup.runs);
-    std::vector<double> deletes, ups, downs, clears, menuAlone;
+    std::vector<double> deletes, ups, downs, clears, menuAlone, clickAlone;
     Program program;
     bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
     const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
@@ -323,6 +323,12 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
         downs.push_back(NowMs() - start);
         ok = ok && program.Selected() == kEditedRow;
 
+        // A click where the skin has no button: what a click and the repaint cost around Up and Down.
+        start = NowMs();
+        program.SendClick(kNoZone);
+        program.FinishPainting();
+        clickAlone.push_back(NowMs() - start);
+
         // The popup opened and closed with Esc: what the menu itself costs around a command.
         if (program.OpenPopup(kDeleteZone)) {
             start = NowMs();
@@ -351,10 +357,11 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     add("move it up (Up clicked) in 100,000, repainted", ups);
     add("move it down (Down clicked) in 100,000, repainted", downs);
     add("clear 100,000 (Delete > All songs), from its menu key to the list repainted", clears);
-    const double menu = Median(menuAlone);
-    wchar_t note[160];
-    swprintf(note, 160, L"Opening the Delete popup and closing it with Esc, nothing chosen, takes %.2f ms from the key.",
-             menu);
+    wchar_t note[320];
+    swprintf(note, 320,
+             L"Opening the Delete popup and closing it with Esc, nothing chosen, takes %.2f ms from the key; a click "
+             L"where the skin has no button, with the repaint, %.2f ms.",
+             Median(menuAlone), Median(clickAlone));
     menuNote = note;
 }
 

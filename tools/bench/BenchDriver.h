@@ -28,6 +28,8 @@ struct Zone {
 
 inline constexpr Zone kFileZone = {8, 48, 33, 20};
 inline constexpr Zone kDeleteZone = {96, 48, 33, 20};
+// Skin between the buttons and the list: no command.
+inline constexpr Zone kNoZone = {150, 75, 10, 10};
 inline constexpr Zone kUpZone = {180, 50, 28, 17};
 inline constexpr Zone kDownZone = {216, 50, 28, 17};
 
