@@ -53,7 +53,7 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
     cancel_ = false;
     {
         const std::lock_guard lock(mutex_);
-        found_.clear();
+        found_.Clear();
         done_ = false;
     }
     worker_ = std::thread(&AddDirCommand::Worker, this, start);
@@ -63,16 +63,15 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
 
 void AddDirCommand::Worker(std::wstring start) {
     FileSystemLister lister;
-    ScanFolderTree(start, kScanExtensions, lister, [&](std::vector<Entry>&& songs) {
+    ScanFolderTree(start, kScanExtensions, lister, [&](SongStore&& songs) {
         if (cancel_) return false;
-        if (songs.empty()) return true;
+        if (songs.Empty()) return true;
         {
             const std::lock_guard lock(mutex_);
-            if (found_.empty()) {
+            if (found_.Empty()) {
                 found_ = std::move(songs);
             } else {
-                found_.insert(found_.end(), std::make_move_iterator(songs.begin()),
-                              std::make_move_iterator(songs.end()));
+                found_.Append(songs);
             }
         }
         return true;
@@ -86,11 +85,11 @@ void AddDirCommand::Worker(std::wstring start) {
 
 void AddDirCommand::OnScanMessage() {
     if (!worker_.joinable()) return;  // a message left over from a stopped or finished scan
-    std::vector<Entry> songs;
+    SongStore songs;
     bool done = false;
     {
         const std::lock_guard lock(mutex_);
-        songs.swap(found_);
+        songs = std::move(found_);
         done = done_;
     }
     list_.Append(std::move(songs));
@@ -120,7 +119,7 @@ void AddDirCommand::Stop() {
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
     const std::lock_guard lock(mutex_);
-    found_.clear();
+    found_.Clear();
     done_ = false;
     running_ = false;
 }

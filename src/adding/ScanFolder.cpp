@@ -46,18 +46,22 @@ void ScanFolderTree(const std::wstring& start, std::wstring_view extensions, Fol
     // same as discovering all folders first and then listing each one's files in that order.
     std::deque<std::wstring> folders{start};
     std::vector<platform::FolderItem> items;
+    std::wstring path;
     while (!folders.empty()) {
         const std::wstring folder = std::move(folders.front());
         folders.pop_front();
         items.clear();
         if (!lister.List(folder, items)) continue;
-        std::vector<Entry> songs;
+        SongStore songs;
         for (const platform::FolderItem& item : items) {
             if (item.hiddenOrSystem || item.name == L"." || item.name == L"..") continue;
             if (item.folder) {
                 if (!item.reparsePoint) folders.push_back(folder + item.name + L'\\');
             } else if (IsSongName(item.name, extensions)) {
-                songs.push_back({StripExt(item.name), folder + item.name});
+                // Title and path go straight into the store's text: no string of their own per song.
+                path.assign(folder).append(item.name);
+                const std::wstring_view name = item.name;
+                songs.Add(name.substr(0, LastDot(name)), path);  // StripExt: a song's name has a dot
             }
         }
         if (!onSongs(std::move(songs))) return;

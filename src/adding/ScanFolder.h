@@ -34,7 +34,7 @@ protected:
 };
 
 // Receives the songs of one folder, in listing order (possibly none); returns false to end the scan.
-using ScanSongs = std::function<bool(std::vector<Entry>&& songs)>;
+using ScanSongs = std::function<bool(SongStore&& songs)>;
 
 // Walks the tree below `start` (a folder path ending with "\"). Folders are visited breadth-first: the
 // start, then its subfolders, then theirs, each level in listing order; each folder's songs come in

@@ -75,8 +75,8 @@ private:
 
 std::vector<Entry> ScanWith(const std::wstring& start, FolderLister& lister) {
     std::vector<Entry> found;
-    ScanFolderTree(start, kScanExtensions, lister, [&](std::vector<Entry>&& songs) {
-        found.insert(found.end(), songs.begin(), songs.end());
+    ScanFolderTree(start, kScanExtensions, lister, [&](SongStore&& songs) {
+        for (std::size_t i = 0; i < songs.Size(); ++i) found.push_back({songs.Title(i), std::wstring(songs.Path(i))});
         return true;
     });
     return found;

@@ -77,9 +77,9 @@ struct Scan {
 
 Scan ScanTree(ScriptedTree& tree, const std::wstring& start) {
     Scan scan;
-    ScanFolderTree(start, kScanExtensions, tree, [&](std::vector<Entry>&& songs) {
+    ScanFolderTree(start, kScanExtensions, tree, [&](SongStore&& songs) {
         ++scan.batches;
-        scan.songs.insert(scan.songs.end(), songs.begin(), songs.end());
+        for (std::size_t i = 0; i < songs.Size(); ++i) scan.songs.push_back({songs.Title(i), std::wstring(songs.Path(i))});
         return true;
     });
     return scan;
@@ -181,7 +181,7 @@ TEST(ScanFolderTree, EndsWhenTheReceiverSaysSo) {
     tree.folders[L"S\\"] = {Folder(L"A"), File(L"s.mp3")};
     tree.folders[L"S\\A\\"] = {File(L"a.mp3")};
     int calls = 0;
-    ScanFolderTree(L"S\\", kScanExtensions, tree, [&](std::vector<Entry>&&) { return ++calls < 1; });
+    ScanFolderTree(L"S\\", kScanExtensions, tree, [&](SongStore&&) { return ++calls < 1; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(tree.listed, std::vector<std::wstring>{L"S\\"});
 }

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "PlNamesView.h"
 #include "adding/AddDir.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistWriter.h"
@@ -85,8 +87,10 @@ public:
     }
 };
 
-// The playlist window as far as a scan touches it: a shown owner-data list view that takes each new
-// count, a 10 ms timer standing in for the tracking tick, and the scan's message.
+// The playlist window as far as a scan touches it: the program's own song list (PlNamesView), a 10 ms
+// timer standing in for the tracking tick, and the scan's message.
+constexpr UINT kSyncCountMessage = WM_APP + 1;
+
 class BenchWindow : public veltra::PlaylistObserver {
 public:
     BenchWindow(veltra::Playlist& list, AddDirCommand& command, bool withView)
@@ -99,13 +103,10 @@ public:
         hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"scan bench", WS_POPUP | WS_VISIBLE, 100, 100, 291, 315,
                                 nullptr, nullptr, wc.hInstance, this);
         if (!withView) return;
-        view_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER,
-                                10, 80, 270, 200, hwnd_, nullptr, wc.hInstance, nullptr);
-        LVCOLUMNW column{};
-        column.mask = LVCF_WIDTH;
-        column.cx = 250;
-        ListView_InsertColumn(view_, 0, &column);
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+        names_ = std::make_unique<veltra::app::PlNamesView>(list_);
+        names_->Create(hwnd_, wc.hInstance, veltra::app::Dpi(96));
         list_.SetObserver(this);
     }
     ~BenchWindow() {
@@ -124,9 +125,16 @@ public:
         return std::max(longestGap_, Clock::now() - lastTick_);
     }
 
-    void OnListChanged(veltra::ListChange, std::size_t, std::size_t) override {
-        ListView_SetItemCountEx(view_, static_cast<int>(list_.Count()), LVSICF_NOSCROLL);
-        InvalidateRect(view_, nullptr, FALSE);
+    // As the playlist window does: appended songs are shown once the scan's batch is in, other
+    // changes at once.
+    void OnListChanged(veltra::ListChange change, std::size_t first, std::size_t) override {
+        if (change != veltra::ListChange::Appended) {
+            countPending_ = false;
+            names_->SetCount(list_.Count(), std::min(first, names_->Count()));
+        } else if (!countPending_) {
+            countPending_ = true;
+            PostMessageW(hwnd_, kSyncCountMessage, 0, 0);
+        }
     }
     void OnSelectionChanged(std::ptrdiff_t) override {}
     void OnUpDownChanged(bool) override {}
@@ -149,12 +157,14 @@ private:
         case AddDirCommand::kScanMessage:
             self->command_.OnScanMessage();
             return 0;
+        case kSyncCountMessage:
+            if (std::exchange(self->countPending_, false)) {
+                self->names_->SetCount(self->list_.Count(), self->names_->Count());
+            }
+            return 0;
         case WM_NOTIFY: {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-            if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT) &&
-                static_cast<std::size_t>(info->item.iItem) < self->list_.Count()) {
-                lstrcpynW(info->item.pszText, self->list_.At(info->item.iItem).title.c_str(), info->item.cchTextMax);
-            }
+            if (info->hdr.code == LVN_GETDISPINFOW && self->names_) self->names_->FillRow(*info);
             return 0;
         }
         default:
@@ -165,7 +175,8 @@ private:
     veltra::Playlist& list_;
     AddDirCommand& command_;
     HWND hwnd_ = nullptr;
-    HWND view_ = nullptr;
+    std::unique_ptr<veltra::app::PlNamesView> names_;
+    bool countPending_ = false;
     Clock::time_point lastTick_;
     Clock::duration longestGap_{};
 };
