@@ -132,6 +132,8 @@ int wmain(int argc, wchar_t** argv)
     Time("GetWindowLongW GWL_STYLE (player)", [&] { GetWindowLongW(player, GWL_STYLE); });
     Time("IsIconic (player)", [&] { IsIconic(player); });
     Time("IsWindowVisible (player)", [&] { IsWindowVisible(player); });
+    std::printf("the player has exactly the title given: %s\n", platform::HasTitle(player, title) ? "yes" : "no");
+    Time("platform::HasTitle (player)", [&] { platform::HasTitle(player, title); });
     Time("IsWindow (player)", [&] { IsWindow(player); });
     Time("GetWindowTextW (player)", [&] {
         wchar_t text[256];
