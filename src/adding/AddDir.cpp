@@ -71,7 +71,7 @@ void AddDirCommand::Worker(std::wstring start) {
             if (found_.Empty()) {
                 found_ = std::move(songs);
             } else {
-                found_.Append(songs);
+                found_.Append(std::move(songs));
             }
         }
         return true;
@@ -84,6 +84,14 @@ void AddDirCommand::Worker(std::wstring start) {
 }
 
 void AddDirCommand::OnScanMessage() {
+    if (handingOff_) {
+        // The hand-off's own message ends the command; the worker's last one may come before it.
+        if (!writer_.BackgroundDone()) return;
+        handingOff_ = false;
+        writer_.FinishBackground();
+        running_ = false;
+        return;
+    }
     if (!worker_.joinable()) return;  // a message left over from a stopped or finished scan
     SongStore songs;
     bool done = false;
@@ -96,7 +104,11 @@ void AddDirCommand::OnScanMessage() {
     if (!done) return;
     worker_.join();
     batches_.Stop();
-    Finish();
+    SetTrack();
+    // Writing a long list takes the time of a few ticks; the window goes on meanwhile, and the command
+    // (one scan at a time) ends when the file is written.
+    handingOff_ = true;
+    writer_.PlayItInBackground(list_, window_, kScanMessage);
 }
 
 void AddDirCommand::OnTimer() {
@@ -107,9 +119,13 @@ void AddDirCommand::OnTimer() {
     OnScanMessage();
 }
 
-void AddDirCommand::Finish() {
+void AddDirCommand::SetTrack() {
     if (list_.TNum() == 0 && list_.Count() > 0) list_.SetTNum(1);
     list_.SetUpDn();
+}
+
+void AddDirCommand::Finish() {
+    SetTrack();
     writer_.PlayIt(list_);
     running_ = false;
 }
@@ -118,6 +134,7 @@ void AddDirCommand::Stop() {
     batches_.Stop();
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
+    if (std::exchange(handingOff_, false)) writer_.FinishBackground();  // the file is written whole
     const std::lock_guard lock(mutex_);
     found_.Clear();
     done_ = false;

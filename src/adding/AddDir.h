@@ -3,8 +3,8 @@
 // "&Add Dir": the shell's folder picker, then a scan of the picked tree on a worker thread. The worker
 // only lists folders; the songs it finds are collected for the window, which appends them in batches on
 // its own thread from a timer, so it keeps handling its events while a scan runs and the playlist is
-// only touched there. When the scan is over the current track, the Up/Down enabling and the hand-off
-// file follow.
+// only touched there. When the scan is over the current track and the Up/Down enabling follow, and the
+// hand-off file is written from a copy of the list on a thread of its own.
 
 #include <atomic>
 #include <functional>
@@ -53,12 +53,16 @@ public:
 private:
     void Worker(std::wstring start);
     void OnTimer() override;
+    // The current track and the Up/Down enabling, as the command leaves them.
+    void SetTrack();
+    // After a cancelled picker: the hand-off at once.
     void Finish();
 
     Playlist& list_;
     PlaylistWriter& writer_;
     PickFolder pick_;
     bool running_ = false;
+    bool handingOff_ = false;  // the scan is over and the hand-off is being written
     void* window_ = nullptr;
     std::thread worker_;
     platform::WindowTimer batches_;

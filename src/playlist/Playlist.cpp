@@ -96,11 +96,7 @@ void Playlist::Append(const std::vector<Entry>& entries) {
 void Playlist::Append(SongStore songs) {
     if (songs.Empty()) return;
     const std::size_t first = songs_.Size();
-    if (songs_.Empty()) {
-        songs_ = std::move(songs);
-    } else {
-        songs_.Append(songs);
-    }
+    songs_.Append(std::move(songs));
     Notify(ListChange::Appended, first, songs_.Size() - first);
 }
 

@@ -20,11 +20,14 @@ constexpr std::size_t kLeastToCompact = kBlockChars * 4;
 
 }  // namespace
 
+SongStore::SongStore(const SongStore& other)
+    : slots_(other.slots_), blocks_(other.blocks_), liveChars_(other.liveChars_), deadChars_(other.deadChars_) {
+    // The last block is full for the copy: the store copied from may go on filling it.
+    if (!blocks_.empty()) blocks_.back().capacity = blocks_.back().used;
+}
+
 SongStore& SongStore::operator=(const SongStore& other) {
-    if (this != &other) {
-        Clear();
-        Append(other);
-    }
+    if (this != &other) *this = SongStore(other);
     return *this;
 }
 
@@ -32,8 +35,6 @@ SongStore& SongStore::operator=(SongStore&& other) noexcept {
     if (this != &other) {
         slots_ = std::exchange(other.slots_, {});
         blocks_ = std::exchange(other.blocks_, {});
-        blockUsed_ = std::exchange(other.blockUsed_, 0);
-        blockCapacity_ = std::exchange(other.blockCapacity_, 0);
         liveChars_ = std::exchange(other.liveChars_, 0);
         deadChars_ = std::exchange(other.deadChars_, 0);
     }
@@ -83,7 +84,7 @@ void SongStore::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();
     blocks_.clear();
-    blockUsed_ = blockCapacity_ = liveChars_ = deadChars_ = 0;
+    liveChars_ = deadChars_ = 0;
 }
 
 void SongStore::Append(const SongStore& other) {
@@ -99,6 +100,33 @@ void SongStore::Append(const SongStore& other) {
         Push(path, ownTitle ? std::wstring_view(other.TextOf(slot) + slot.pathLength, slot.title) : std::wstring_view(),
              slot.title);
     }
+}
+
+void SongStore::Append(SongStore&& other) {
+    if (&other == this) {
+        Append(static_cast<const SongStore&>(other));
+        return;
+    }
+    if (slots_.empty()) {
+        *this = std::move(other);
+        return;
+    }
+    // A batch of many songs brings its blocks along, and only the unused end of this store's last block
+    // stays behind; fewer songs than fill a block are copied.
+    if (other.liveChars_ + other.deadChars_ >= kBlockChars) {
+        const auto shift = static_cast<std::uint32_t>(blocks_.size());
+        Reserve(slots_.size() + other.slots_.size());
+        for (Slot slot : other.slots_) {
+            slot.block += shift;
+            slots_.push_back(slot);
+        }
+        for (Block& block : other.blocks_) blocks_.push_back(std::move(block));
+        liveChars_ += other.liveChars_;
+        deadChars_ += other.deadChars_;
+    } else {
+        Append(static_cast<const SongStore&>(other));
+    }
+    other.Clear();
 }
 
 std::size_t SongStore::CharsOf(const Slot& slot) const {
@@ -120,17 +148,16 @@ void SongStore::Push(std::wstring_view path, std::wstring_view title, std::uint3
 }
 
 wchar_t* SongStore::Allocate(std::size_t chars, Slot& slot) {
-    if (blocks_.empty() || blockUsed_ + chars > blockCapacity_) {
-        const std::size_t grown = std::clamp(blockCapacity_ * 2, kFirstBlockChars, kBlockChars);
-        const std::size_t capacity = std::max(chars, grown);
-        blocks_.push_back(std::make_unique_for_overwrite<wchar_t[]>(capacity));
-        blockCapacity_ = capacity;
-        blockUsed_ = 0;
+    if (blocks_.empty() || blocks_.back().used + chars > blocks_.back().capacity) {
+        const std::size_t last = blocks_.empty() ? 0 : blocks_.back().capacity;
+        const std::size_t capacity = std::max(chars, std::clamp(last * 2, kFirstBlockChars, kBlockChars));
+        blocks_.push_back({std::make_shared_for_overwrite<wchar_t[]>(capacity), capacity, 0});
     }
+    Block& block = blocks_.back();
     slot.block = static_cast<std::uint32_t>(blocks_.size() - 1);
-    slot.offset = static_cast<std::uint32_t>(blockUsed_);
-    blockUsed_ += chars;
-    return blocks_.back().get() + slot.offset;
+    slot.offset = static_cast<std::uint32_t>(block.used);
+    block.used += chars;
+    return block.text.get() + slot.offset;
 }
 
 void SongStore::CompactIfMostlyUnused() {

@@ -17,7 +17,9 @@ namespace veltra {
 class SongStore {
 public:
     SongStore() = default;
-    SongStore(const SongStore& other) { Append(other); }
+    // A copy shares the text blocks, which hold songs that never change once written: it takes the
+    // time of copying the 16-byte slots, and may be read on another thread while this store goes on.
+    SongStore(const SongStore& other);
     SongStore& operator=(const SongStore& other);
     // A store moved from is empty and usable.
     SongStore(SongStore&& other) noexcept { *this = std::move(other); }
@@ -43,6 +45,9 @@ public:
     void Reserve(std::size_t songs);
     // The songs of other after these ones.
     void Append(const SongStore& other);
+    // The same, taking other's text blocks over, rather than copying its songs one by one, when it holds
+    // more text than fills a block; other is left empty.
+    void Append(SongStore&& other);
 
 private:
     struct Slot {
@@ -56,14 +61,17 @@ private:
 
     void Push(std::wstring_view path, std::wstring_view title, std::uint32_t kind);
     wchar_t* Allocate(std::size_t chars, Slot& slot);
-    const wchar_t* TextOf(const Slot& slot) const { return blocks_[slot.block].get() + slot.offset; }
+    struct Block {
+        std::shared_ptr<wchar_t[]> text;  // shared by copies; each writes only past all songs it holds
+        std::size_t capacity = 0;         // characters this store may still fill up to
+        std::size_t used = 0;             // from the start; only the last block still takes songs
+    };
+    const wchar_t* TextOf(const Slot& slot) const { return blocks_[slot.block].text.get() + slot.offset; }
     std::size_t CharsOf(const Slot& slot) const;
     void CompactIfMostlyUnused();
 
     std::vector<Slot> slots_;
-    std::vector<std::unique_ptr<wchar_t[]>> blocks_;
-    std::size_t blockUsed_ = 0;      // characters used in the last block
-    std::size_t blockCapacity_ = 0;  // its size
+    std::vector<Block> blocks_;
     std::size_t liveChars_ = 0;      // characters of the songs still in the list
     std::size_t deadChars_ = 0;      // characters of erased songs, still in the blocks
 };

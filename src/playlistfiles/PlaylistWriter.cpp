@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/WindowPost.h"
 #include "playlist/Titles.h"
 #include "playlistfiles/PlaylistReader.h"
 
@@ -38,7 +39,40 @@ bool AppendAscii(std::wstring_view line, std::string& bytes) {
 
 }  // namespace
 
+PlaylistWriter::~PlaylistWriter() {
+    if (background_.joinable()) background_.join();
+}
+
 bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+    FinishBackground();
+    if (!WriteFile(list, target, firstTrack)) {
+        messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
+        return false;
+    }
+    return true;
+}
+
+void PlaylistWriter::PlayItInBackground(const Playlist& list, void* window, unsigned message) {
+    FinishBackground();
+    // The copy is taken here, on the window's thread: the list may change while the file is written.
+    Playlist copy;
+    copy.Append(list.Songs());
+    const std::size_t firstTrack = list.TNum();
+    backgroundDone_ = false;
+    background_ = std::thread([this, copy = std::move(copy), firstTrack, window, message] {
+        backgroundWritten_ = WriteFile(copy, HandOffPath(), firstTrack);
+        backgroundDone_ = true;
+        platform::PostToWindow(window, message);
+    });
+}
+
+void PlaylistWriter::FinishBackground() {
+    if (!background_.joinable()) return;
+    background_.join();
+    if (!backgroundWritten_) messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
+}
+
+bool PlaylistWriter::WriteFile(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
@@ -74,11 +108,7 @@ bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, s
         bytes += "\r\n";
     }
 
-    if (!platform::ReplaceFileContents(target, bytes)) {
-        messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
-        return false;
-    }
-    return true;
+    return platform::ReplaceFileContents(target, bytes);
 }
 
 }  // namespace veltra

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/Messages.h"
 #include "playlist/Playlist.h"
@@ -24,6 +26,10 @@ class PlaylistWriter {
 public:
     PlaylistWriter(std::wstring programFolder, MessageSink& messages)
         : programFolder_(std::move(programFolder)), messages_(messages) {}
+    PlaylistWriter(const PlaylistWriter&) = delete;
+    PlaylistWriter& operator=(const PlaylistWriter&) = delete;
+    // Waits for a hand-off still being written.
+    ~PlaylistWriter();
 
     // The hand-off file: playlist.txt in the program's folder.
     std::wstring HandOffPath() const { return programFolder_ + kHandOffName; }
@@ -34,9 +40,25 @@ public:
     // Hands the list to the player, from the current track on.
     bool PlayIt(const Playlist& list) { return WritePL(list, HandOffPath(), list.TNum()); }
 
+    // Hands the list to the player as PlayIt does, from a copy and on a thread of its own, so that the
+    // window goes on handling its events while a long list is written; `message` is posted to `window`
+    // (an HWND) when the file is written. Every write asked for later waits for this one first, so the
+    // player always reads the last list handed over.
+    void PlayItInBackground(const Playlist& list, void* window, unsigned message);
+    // Whether no hand-off is being written in the background any more.
+    bool BackgroundDone() const { return !background_.joinable() || backgroundDone_; }
+    // Waits for the background hand-off, if there is one, and shows its failure as any write does.
+    void FinishBackground();
+
 private:
+    // The file alone: no message.
+    static bool WriteFile(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+
     std::wstring programFolder_;
     MessageSink& messages_;
+    std::thread background_;
+    std::atomic<bool> backgroundDone_{false};
+    bool backgroundWritten_ = false;  // read after the thread is joined
 };
 
 }  // namespace veltra

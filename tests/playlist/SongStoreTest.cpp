@@ -87,6 +87,50 @@ TEST(SongStore, BehavesLikeAVectorOfSongsThroughAnyEdits) {
     EXPECT_EQ(Contents(songs), (std::vector<Entry>{{L"mms://x", L"mms://x"}}));
 }
 
+// Batches appended by move, as a folder scan hands its songs over: small ones are copied, large ones
+// bring their text blocks along; songs added, erased and copied afterwards are all still right.
+TEST(SongStore, BatchesAppendedByMoveKeepEverySong) {
+    SongStore songs;
+    std::vector<Entry> expected;
+    auto addTo = [](SongStore& store, std::vector<Entry>& entries, int n, const std::wstring& tag) {
+        for (int i = 0; i < n; ++i) {
+            const std::wstring path = L"C:\\" + tag + L"\\" + std::to_wstring(i) + L" song.mp3";
+            if (i % 3) {
+                store.AddFile(path);
+                entries.push_back({SongTitle(path), path});
+            } else {
+                store.Add(tag + std::to_wstring(i), path);
+                entries.push_back({tag + std::to_wstring(i), path});
+            }
+        }
+    };
+    addTo(songs, expected, 5, L"start");
+    for (const int n : {1, 50, 5000, 3, 20000}) {
+        SongStore batch;
+        addTo(batch, expected, n, L"batch" + std::to_wstring(n));
+        songs.Append(std::move(batch));
+        EXPECT_TRUE(batch.Empty());  // NOLINT(bugprone-use-after-move): emptied by the append
+        addTo(songs, expected, 2, L"after" + std::to_wstring(n));  // into the block taken over, if any
+    }
+    ASSERT_EQ(Contents(songs), expected);
+
+    // A copy and its original both go on taking songs: neither writes over the other's.
+    SongStore copy(songs);
+    std::vector<Entry> copied = expected;
+    addTo(songs, expected, 40, L"original");
+    addTo(copy, copied, 40, L"copy");
+    EXPECT_EQ(Contents(songs), expected);
+    EXPECT_EQ(Contents(copy), copied);
+    for (std::size_t i = 0; i < expected.size(); i += 7) {
+        songs.Erase(expected.size() - 1 - i);
+    }
+    EXPECT_EQ(Contents(copy), copied) << "a copy keeps its songs when the original changes";
+    SongStore assigned;
+    assigned.AddFile(L"C:\\old.mp3");
+    assigned = copy;
+    EXPECT_EQ(Contents(assigned), copied);
+}
+
 TEST(SongStore, ListAppendKeepsWhatIsThereAndTakesAWholeStore) {
     Playlist list;
     list.Append(L"first", L"C:\\1.mp3");

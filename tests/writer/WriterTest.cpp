@@ -197,5 +197,53 @@ TEST_F(WriterFiles, TargetLockedAgainstWritingKeepsItsOldContent) {
     EXPECT_EQ(Read(target), "C:\\old.mp3\r\n");
 }
 
+// The hand-off written on a thread of its own: from a copy of the list as it was, announced to the
+// window when written, and never after a write asked for later.
+TEST_F(WriterFiles, BackgroundHandOffWritesTheListAsItWasAndALaterWriteWins) {
+    constexpr UINT kWritten = WM_APP + 7;
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto waitForMessage = [&] {
+        MSG msg;
+        for (int i = 0; i < 500; ++i) {
+            if (PeekMessageW(&msg, window, kWritten, kWritten, PM_REMOVE)) return true;
+            Sleep(10);
+        }
+        return false;
+    };
+    PlaylistWriter writer(folder_, messages_);
+    const std::wstring handOff = writer.HandOffPath();
+
+    Playlist list = ListOf({L"C:\\1.mp3", L"C:\\2.mp3", L"C:\\3.mp3"});
+    list.SetTNum(2);
+    writer.PlayItInBackground(list, window, kWritten);
+    list.Append(L"t", L"C:\\4.mp3");  // after the copy was taken
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_TRUE(writer.BackgroundDone());
+    writer.FinishBackground();
+    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\n");
+
+    // A long list in the background, a short one asked for at once: the short one is what stays.
+    Playlist longList;
+    for (int i = 0; i < 100000; ++i) longList.Append(L"t", L"C:\\Music\\song " + std::to_wstring(i) + L".mp3");
+    writer.PlayItInBackground(longList, window, kWritten);
+    ASSERT_TRUE(writer.PlayIt(list));
+    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
+    EXPECT_TRUE(messages_.shown.empty());
+
+    // A failure is shown once, when the background write is finished with.
+    HANDLE locker = CreateFileW(handOff.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+    writer.PlayItInBackground(longList, window, kWritten);
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_TRUE(messages_.shown.empty());
+    writer.FinishBackground();
+    writer.FinishBackground();
+    CloseHandle(locker);
+    EXPECT_EQ(messages_.shown, std::vector<std::wstring>{L"Unable to write Playlist!"});
+    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
+    DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace veltra
