@@ -6,6 +6,7 @@
 #include "adding/ScanFolder.h"
 #include "platform/FolderListing.h"
 #include "platform/FolderPicker.h"
+#include "platform/Threads.h"
 #include "platform/WindowPost.h"
 
 namespace veltra {
@@ -62,6 +63,7 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
 }
 
 void AddDirCommand::Worker(std::wstring start) {
+    platform::RunThisThreadInBackground();
     FileSystemLister lister;
     ScanFolderTree(start, kScanExtensions, lister, [&](SongStore&& songs) {
         if (cancel_) return false;

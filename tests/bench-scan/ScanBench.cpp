@@ -2,7 +2,7 @@
 // handling its events while it runs. Prints, for a generated tree of 100,000 songs in 2,000 folders:
 // the scan's time until the hand-off file is written, a bare one-pass listing of the same tree in the
 // same run, their ratio, and the longest gap between two handled 10 ms timer messages during the scan;
-// once with a bare window and once with a list view that shows the songs as they come.
+// with a bare window and with the program's song list showing the songs as they come.
 //
 //   scan-bench [tree folder]     (default: %TEMP%\veltra-scan-bench; made on first use)
 
@@ -189,6 +189,12 @@ void Pump(const std::function<bool()>& done) {
     }
 }
 
+// Handles whatever is waiting, painting included.
+void PumpPending() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -205,29 +211,36 @@ int wmain(int argc, wchar_t** argv) {
     struct Figures {
         std::vector<double> listing, scan, gaps;
     };
-    // A bare window shows what the scan itself costs; a shown owner-data list view that takes every new
-    // count, as the program's list does, adds what showing the songs as they come costs.
-    Figures bare, shown;
+    // A bare window shows what the scan itself costs; the program's song list adds what showing the songs
+    // as they come costs: once in a window whose list has not shown a song yet (its first rows and its
+    // scroll bar are drawn for the first time during the scan), once in one whose list has.
+    enum Variant { kBare, kFreshList, kUsedList, kVariants };
+    Figures figures[kVariants];
     std::size_t songs = 0;
-    for (int round = 0; round < 2 * kRounds; ++round) {
-        const bool withView = round % 2 == 1;
-        Figures& figures = withView ? shown : bare;
+    for (int round = 0; round < kVariants * kRounds; ++round) {
+        const auto variant = static_cast<Variant>(round % kVariants);
         auto start = Clock::now();
         BareListing(root);
-        figures.listing.push_back(Seconds(Clock::now() - start));
+        figures[variant].listing.push_back(Seconds(Clock::now() - start));
 
         NoMessages messages;
         veltra::Playlist list;
         veltra::PlaylistWriter writer(programFolder, messages);
         AddDirCommand command(list, writer, [&](void*) { return root; });
-        BenchWindow window(list, command, withView);
-        Pump([] { return true; });
+        BenchWindow window(list, command, variant != kBare);
+        PumpPending();
+        if (variant == kUsedList) {
+            for (int i = 0; i < 30; ++i) list.Append(L"Earlier song", L"C:\\Music\\Earlier song.mp3");
+            PumpPending();
+            list.MenuClear();
+            PumpPending();
+        }
         window.StartTicks();
         start = Clock::now();
         command.Dir_Click(window.Handle());
         Pump([&] { return !command.Running(); });
-        figures.scan.push_back(Seconds(Clock::now() - start));
-        figures.gaps.push_back(Seconds(window.StopTicks()));
+        figures[variant].scan.push_back(Seconds(Clock::now() - start));
+        figures[variant].gaps.push_back(Seconds(window.StopTicks()));
         songs = list.Count();
     }
     auto median = [](std::vector<double> v) {
@@ -236,7 +249,9 @@ int wmain(int argc, wchar_t** argv) {
     };
     std::printf("tree: %zu files in %d folders below %ls; the scan found %zu songs\n", files,
                 kTopFolders * (1 + kSubFolders), root.c_str(), songs);
-    for (const auto& [name, f] : {std::pair{"bare window", &bare}, std::pair{"window with list view", &shown}}) {
+    for (const auto& [name, f] : {std::pair{"bare window", &figures[kBare]},
+                                  std::pair{"song list that has not shown a song yet", &figures[kFreshList]},
+                                  std::pair{"song list that has shown songs before", &figures[kUsedList]}}) {
         const double listingTime = median(f->listing), scanTime = median(f->scan);
         std::printf("%s (medians of %d):\n", name, kRounds);
         std::printf("  bare one-pass listing:            %.3f s\n", listingTime);
