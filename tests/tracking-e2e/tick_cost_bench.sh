@@ -46,7 +46,8 @@ $pin wineserver -p
 # The wineserver of this prefix (other prefixes may have theirs running).
 server=""
 for pid in $(pgrep -u "$(id -u)" wineserver); do
-    if tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then server=$pid; fi
+    # A server of another prefix may exit between the listing and the look.
+    if { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then server=$pid; fi
 done
 [ -n "$server" ] || { echo "no wineserver found for $WINEPREFIX" >&2; exit 1; }
 
