@@ -270,8 +270,8 @@ double EraseFloor(int runs) {
 }
 
 // Chooses an item of the Delete popup by its access key; the time runs from the key until the list
-// shows `expected` rows, painted.
-double DeleteThroughMenu(const Program& program, WORD key, int expected) {
+// shows `expected` rows, painted. afterPopup gets the part of it after the popup was gone.
+double DeleteThroughMenu(const Program& program, WORD key, int expected, std::vector<double>& afterPopup) {
     if (!program.OpenPopup(kDeleteZone)) {
         Progress("  the Delete popup did not open\n");
         return -1;
@@ -281,18 +281,21 @@ double DeleteThroughMenu(const Program& program, WORD key, int expected) {
     // Watching for the popup to close asks nothing of the program; the count is then asked once, and
     // that answer waits until the program is back in its message loop with the command done.
     WaitClosely([] { return VisiblePopup() == nullptr; }, 10000);
+    const double closed = NowMs();
     if (program.Count() != expected) {
         Progress("  the list shows %d rows, not %d\n", program.Count(), expected);
         return -1;
     }
     program.FinishPainting();
-    return NowMs() - start;
+    const double end = NowMs();
+    afterPopup.push_back(end - closed);
+    return end - start;
 }
 
 void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote) {
     const std::wstring list = setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u";
     const double floor = EraseFloor(setup.runs);
-    std::vector<double> deletes, ups, downs, clears, menuAlone, clickAlone;
+    std::vector<double> deletes, ups, downs, clears, menuAlone, clickAlone, deletesAfterPopup, clearsAfterPopup;
     Program program;
     bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
     const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
@@ -305,7 +308,7 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     int count = kSmallList;
     for (int run = 0; ok && run < setup.runs; ++run) {
         // Delete the 10th song: the next one moves up and takes the selection.
-        const double deleted = DeleteThroughMenu(program, 'S', count - 1);
+        const double deleted = DeleteThroughMenu(program, 'S', count - 1, deletesAfterPopup);
         ok = deleted >= 0 && program.Selected() == kEditedRow;
         if (!ok) Progress("  after the delete: row %d selected\n", program.Selected());
         count -= 1;
@@ -341,7 +344,7 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     }
     for (int run = 0; ok && run < setup.runs; ++run) {
         if (run > 0) ok = program.Load(list, kSmallList);
-        const double cleared = ok ? DeleteThroughMenu(program, 'A', 0) : -1;
+        const double cleared = ok ? DeleteThroughMenu(program, 'A', 0, clearsAfterPopup) : -1;
         clears.push_back(cleared);
         ok = cleared >= 0;
         Progress("  clear %d: %.2f ms\n", run, cleared);
@@ -357,11 +360,13 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     add("move it up (Up clicked) in 100,000, repainted", ups);
     add("move it down (Down clicked) in 100,000, repainted", downs);
     add("clear 100,000 (Delete > All songs), from its menu key to the list repainted", clears);
-    wchar_t note[320];
-    swprintf(note, 320,
-             L"Opening the Delete popup and closing it with Esc, nothing chosen, takes %.2f ms from the key; a click "
-             L"where the skin has no button, with the repaint, %.2f ms.",
-             Median(menuAlone), Median(clickAlone));
+    wchar_t note[480];
+    swprintf(note, 480,
+             L"Opening the Delete popup and closing it with Esc, nothing chosen, takes %.2f ms from the key; of the "
+             L"delete and the clear, %.2f and %.2f ms come after the popup is gone; a click where the skin has no "
+             L"button, with the repaint, takes %.2f ms.",
+             Median(menuAlone), deletesAfterPopup.empty() ? -1.0 : Median(deletesAfterPopup),
+             clearsAfterPopup.empty() ? -1.0 : Median(clearsAfterPopup), Median(clickAlone));
     menuNote = note;
 }
 
