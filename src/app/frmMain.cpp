@@ -96,6 +96,7 @@ LRESULT CALLBACK frmMain::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) RelayToDockTip(message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
         return OnCreate() ? 0 : -1;
@@ -168,7 +169,10 @@ bool frmMain::OnCreate() {
     if (dockTip_) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_SUBCLASS;
+        // The window hands the tip its mouse messages itself (RelayToDockTip): a tip that subclasses the
+        // window costs every one of its messages, the tracking timer's included, three property look-ups,
+        // each a call into the window server under Wine.
+        tool.uFlags = 0;
         tool.hwnd = hwnd_;
         tool.uId = 1;
         tool.rect = dpi_.Scale(kDock);
@@ -329,6 +333,14 @@ void frmMain::Exit_Click() {
 void frmMain::About_Click() { messages_.ShowMessage(kAboutText, MessageIcon::Information); }
 
 void frmMain::Dock_Click() { tracking_->Dock_Click(); }
+
+void frmMain::RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!dockShown_ || !dockTip_) return;
+    MSG msg{hwnd_, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    const DWORD at = GetMessagePos();
+    msg.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    SendMessageW(dockTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
 
 void frmMain::ShowDock(bool shown) {
     if (dockShown_ == shown) return;

@@ -65,6 +65,8 @@ private:
     void PlNames_DblClick();
     void OnDropFiles(std::vector<std::wstring> paths);
     void ShowDock(bool shown);
+    // Mouse messages of the window go to the label's tip while the label shows.
+    void RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam);
 
     // PlaylistObserver
     void OnListChanged(ListChange change, std::size_t first, std::size_t count) override;

@@ -2,6 +2,8 @@
 // clicks, keys and dialogs; what a person sees and what the player reads is checked.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -414,6 +416,21 @@ TEST_F(WindowTest, DockLabelShowsGreyAfterAPressOnTheTitleBar) {
     GetWindowRect(app.Window(), &window);
     EXPECT_EQ(window.left, 446) << "a plain click on the title bar does not move the window";
     EXPECT_EQ(window.top, 125);
+
+    // Resting the pointer on the label shows its tip.
+    const auto tipShown = [&] {
+        HWND tip = nullptr;
+        while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) != nullptr) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(tip, &pid);
+            if (pid == app.Pid() && IsWindowVisible(tip)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(tipShown());
+    MoveMouse(app.Screen({30, 300}));  // on "< Dock" (16, 294, 49 x 17)
+    MoveMouse(app.Screen({31, 301}));
+    EXPECT_TRUE(WaitUntil(tipShown, 3s)) << "\"Dock to playlist\" shows over the label";
 }
 
 TEST_F(WindowTest, AboutBoxHasTheTitleAnIconAndOnlyOk) {
