@@ -45,7 +45,7 @@ PlaylistWriter::~PlaylistWriter() {
 
 bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
     FinishBackground();
-    if (!WriteFile(list, target, firstTrack)) {
+    if (!WriteLines(list, target, firstTrack)) {
         messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
         return false;
     }
@@ -60,7 +60,7 @@ void PlaylistWriter::PlayItInBackground(const Playlist& list, void* window, unsi
     const std::size_t firstTrack = list.TNum();
     backgroundDone_ = false;
     background_ = std::thread([this, copy = std::move(copy), firstTrack, window, message] {
-        backgroundWritten_ = WriteFile(copy, HandOffPath(), firstTrack);
+        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack);
         backgroundDone_ = true;
         platform::PostToWindow(window, message);
     });
@@ -72,7 +72,7 @@ void PlaylistWriter::FinishBackground() {
     if (!backgroundWritten_) messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
 }
 
-bool PlaylistWriter::WriteFile(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();

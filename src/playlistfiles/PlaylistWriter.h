@@ -52,7 +52,7 @@ public:
 
 private:
     // The file alone: no message.
-    static bool WriteFile(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
 
     std::wstring programFolder_;
     MessageSink& messages_;

@@ -15,21 +15,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchDriver.h"
 #include "PlNamesView.h"
 
 using namespace veltra;
 using namespace veltra::app;
+using veltra::bench::NowMs;
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER count;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 PlNamesView* gView = nullptr;
 
@@ -61,12 +54,12 @@ void Time(HWND list, const char* label, int rounds, Call call)
     call(0);
     UpdateWindow(list);
     Pump();
-    const double start = Now();
+    const double start = NowMs();
     for (int i = 0; i < rounds; ++i) {
         call(i);
         UpdateWindow(list);
     }
-    const double each = (Now() - start) * 1e3 / rounds;
+    const double each = (NowMs() - start) / rounds;
     Pump();
     std::printf("%-58s %8.3f ms\n", label, each);
 }
