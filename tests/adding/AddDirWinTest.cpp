@@ -15,6 +15,7 @@
 #include "adding/AddDir.h"
 #include "adding/ScanFolder.h"
 #include "platform/FolderListing.h"
+#include "platform/Handles.h"
 
 namespace veltra {
 namespace {
@@ -133,20 +134,12 @@ TEST(AddDirOnARealTree, AFolderThatCannotBeListedIsPassedOver) {
     tree.File(L"S\\Locked\\hidden-away.mp3");
     tree.File(L"S\\Open\\o.mp3");
     tree.File(L"S\\s.mp3");
-    ASSERT_EQ(test::RunUnix(L"/bin/chmod 000 " + test::ShellQuoted(s + L"Locked")), 0);
+    // Another program holds the folder open and shares it with no one: listing it is refused, for any user.
+    const platform::UniqueFile lock(CreateFileW((s + L"Locked").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(lock);
     std::vector<platform::FolderItem> items;
-    if (platform::ListFolder(s + L"Locked\\", items)) {
-        // Root reads any folder; the case runs again in a child that lacks the capabilities for it.
-        ASSERT_EQ(_wgetenv(L"VELTRA_NO_DAC"), nullptr) << "the folder stayed readable without the capabilities";
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        const int code = test::RunUnix(
-            L"VELTRA_NO_DAC=1 /usr/bin/setpriv --inh-caps=-dac_override,-dac_read_search "
-            L"--bounding-set=-dac_override,-dac_read_search /usr/bin/wine " +
-            test::ShellQuoted(self) + L" --gtest_filter=AddDirOnARealTree.AFolderThatCannotBeListedIsPassedOver >/dev/null 2>&1");
-        EXPECT_EQ(code, 0) << "the case failed in the child without the capabilities (run it there to see)";
-        return;
-    }
+    ASSERT_FALSE(platform::ListFolder(s + L"Locked\\", items)) << "the locked folder could still be listed";
 
     ScanHost host([&](void*) { return s; });
     host.command.Dir_Click(host.window.Handle());

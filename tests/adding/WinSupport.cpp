@@ -24,10 +24,9 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
-    // rm through the Unix side also takes folders made unreadable, links and paths of any length.
+    // rm through the Unix side also takes links and paths of any length.
     if (UnixPath(root_).empty()) return;
-    const std::wstring quoted = ShellQuoted(root_);
-    RunUnix(L"/bin/chmod -R u+rwx " + quoted + L"; /bin/rm -rf " + quoted);
+    RunUnix(L"/bin/rm -rf " + ShellQuoted(root_));
 }
 
 std::wstring TempTree::Folder(const std::wstring& relative) const {
