@@ -26,10 +26,9 @@ std::wstring GetExt(std::wstring_view text) {
     return std::wstring(text.substr(dot + 1));
 }
 
-std::wstring StripExt(std::wstring_view text) {
+std::wstring_view StripExt(std::wstring_view text) {
     const std::size_t dot = LastDot(text);
-    if (dot == std::wstring_view::npos) return std::wstring(text);
-    return std::wstring(text.substr(0, dot));
+    return dot == std::wstring_view::npos ? text : text.substr(0, dot);
 }
 
 bool IsSongName(std::wstring_view name, std::wstring_view extensions) {
@@ -60,8 +59,7 @@ void ScanFolderTree(const std::wstring& start, std::wstring_view extensions, Fol
             } else if (IsSongName(item.name, extensions)) {
                 // Title and path go straight into the store's text: no string of their own per song.
                 path.assign(folder).append(item.name);
-                const std::wstring_view name = item.name;
-                songs.Add(name.substr(0, LastDot(name)), path);  // StripExt: a song's name has a dot
+                songs.Add(StripExt(item.name), path);
             }
         }
         if (!onSongs(std::move(songs))) return;

@@ -18,8 +18,8 @@ inline constexpr wchar_t kScanExtensions[] = L"MP3";
 std::wstring AddSlash(std::wstring_view text);
 // The text after the last "."; all of it when it has none; empty when it ends with ".".
 std::wstring GetExt(std::wstring_view text);
-// The text before the last "."; empty when the only "." is the first character.
-std::wstring StripExt(std::wstring_view text);
+// The text before the last "."; empty when the only "." is the first character. A view into `text`.
+std::wstring_view StripExt(std::wstring_view text);
 // Whether a file name counts as a song: it has a ".", and its upper-cased extension occurs anywhere in
 // `extensions` (so with "MP3" also "MP", "P3" and the empty extension of a name ending in ".").
 bool IsSongName(std::wstring_view name, std::wstring_view extensions);

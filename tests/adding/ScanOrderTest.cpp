@@ -34,7 +34,7 @@ TEST(ScanHelpers, AddSlashGetExtStripExt) {
         SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
         EXPECT_EQ(AddSlash(c.text), c.slashed);
         EXPECT_EQ(GetExt(c.text), c.ext);
-        EXPECT_EQ(StripExt(c.text), c.stripped);
+        EXPECT_EQ(std::wstring(StripExt(c.text)), c.stripped);
     }
 }
 
