@@ -234,6 +234,19 @@ protected:
         SetWindowPos(player, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    // The start most scenarios share: Playlist.dat names player A, which stands at (600, 200), 400 wide
+    // and `height` tall; the program starts and docks to its left.
+    void StartDocked(int height, HWND& player, HWND& playlist)
+    {
+        WriteSettings(titleA_);
+        player = StartPlayer(playerA_, titleA_);
+        ASSERT_TRUE(player);
+        PlacePlayer(player, 600, 200, 400, height);
+        playlist = StartProgram();
+        ASSERT_TRUE(playlist);
+        ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 200 + height}));
+    }
+
     // Where the playlist belongs beside a player shown normally: against its left edge, level with its
     // top and as tall, or against its right edge when there is no room on the left.
     static RECT BesideOf(HWND player)
@@ -306,13 +319,9 @@ TEST_F(PlayerTrackingE2E, SitsBesideThePlayerAndFollowsItsMovesAndSize)
 
 TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
-    PlacePlayer(player, 600, 200, 400, 300);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MINIMIZE);
     EXPECT_TRUE(Eventually([&] { return IsIconic(playlist) != FALSE; })) << "minimised with the player";
@@ -324,13 +333,9 @@ TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack)
 // A playlist window that is hidden comes back with the player: shown normally beside it, or minimised.
 TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
-    PlacePlayer(player, 600, 200, 400, 300);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(playlist, SW_HIDE);
     EXPECT_TRUE(Eventually([&] { return IsWindowVisible(playlist) != FALSE; })) << "shown with the player";
@@ -348,13 +353,9 @@ TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen)
 
 TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
-    PlacePlayer(player, 600, 200, 400, 300);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MAXIMIZE);
     // The design size, centred on the screen; remainders of the halving dropped in twips.
@@ -379,13 +380,9 @@ TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised)
 
 TEST_F(PlayerTrackingE2E, MaximisedMinimisedMaximisedThenNormal)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
-    PlacePlayer(player, 600, 200, 400, 300);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MAXIMIZE);
     ASSERT_TRUE(Eventually([&] { return Topmost(playlist); }));
@@ -468,14 +465,10 @@ TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer)
 // player, and a player that exits and starts again is a new window, found when the playlist is docked.
 TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
     // Tall enough for the playlist's "< Dock" label.
-    PlacePlayer(player, 600, 200, 400, 400);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 600}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(400, player, playlist));
 
     ASSERT_TRUE(SetWindowTextW(player, titleB_.c_str()));
     std::this_thread::sleep_for(kSeveralTicks);
@@ -539,14 +532,10 @@ TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters)
 
 TEST_F(PlayerTrackingE2E, TitleBarDragMovesByThePointerAndDockBringsItBack)
 {
-    WriteSettings(titleA_);
-    HWND player = StartPlayer(playerA_, titleA_);
-    ASSERT_TRUE(player);
-    PlacePlayer(player, 600, 200, 400, 400);
-    HWND playlist = StartProgram();
-    ASSERT_TRUE(playlist);
     // The playlist takes the player's height: tall enough here for its "< Dock" label.
-    ASSERT_TRUE(Becomes(playlist, {307, 200, 600, 600}));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(400, player, playlist));
 
     const POINT grab = At(playlist, kTitlebarPoint);
     PointerTo(grab);
