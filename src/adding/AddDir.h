@@ -69,8 +69,8 @@ private:
     unsigned batchMilliseconds_ = 0;
 
     std::mutex mutex_;
-    SongStore found_;           // guarded by mutex_
-    bool done_ = false;         // guarded by mutex_
+    SongStore found_;    // guarded by mutex_
+    bool done_ = false;  // guarded by mutex_
     std::atomic<bool> cancel_{false};
 };
 

@@ -39,6 +39,7 @@ struct ZonePlace {
 };
 
 // Transparent click areas laid over the painted buttons. The "< Dock" label is one too while it shows.
+// clang-format off
 inline constexpr ZonePlace kHotZones[] = {
     {HotZone::lTitlebar, kTitlebar},
     {HotZone::File, {8, 48, 33, 20}},
@@ -50,6 +51,7 @@ inline constexpr ZonePlace kHotZones[] = {
     {HotZone::About, {120, 296, 17, 17}},
     {HotZone::Dock, kDock},
 };
+// clang-format on
 
 enum MenuCommand : UINT {
     kCmdAddFile = 101,

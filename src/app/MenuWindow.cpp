@@ -48,8 +48,8 @@ UINT MenuWindow::Track(Popup popup, HWND over, POINT at) {
         if (kPopups[i].popup != popup || !menus_[i]) continue;
         ClientToScreen(over, &at);
         // TPM_RETURNCMD: the command runs after the popup has closed, not from inside its loop.
-        const BOOL chosen = TrackPopupMenu(menus_[i].get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON |
-                                                                TPM_RETURNCMD | TPM_NONOTIFY,
+        const BOOL chosen = TrackPopupMenu(menus_[i].get(),
+                                           TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                                            at.x, at.y, 0, over, nullptr);
         return static_cast<UINT>(chosen);
     }

@@ -19,9 +19,9 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
                             place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), instance, nullptr);
     if (!hwnd_) return false;
-    font_.reset(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, kFontFace));
+    font_.reset(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                            kFontFace));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ListView_SetBkColor(hwnd_, RGB(0, 0, 0));
@@ -126,9 +126,7 @@ bool PlNamesView::IsSelected(std::ptrdiff_t row) const {
     return row >= 0 && (ListView_GetItemState(hwnd_, static_cast<int>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
-std::ptrdiff_t PlNamesView::UserSelection() const {
-    return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
-}
+std::ptrdiff_t PlNamesView::UserSelection() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
 
 void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;

@@ -182,8 +182,8 @@ bool frmMain::OnCreate() {
     }
 
     windowDrop_ = platform::FileDropTarget::Register(hwnd_, [this](auto paths) { OnDropFiles(std::move(paths)); });
-    listDrop_ = platform::FileDropTarget::Register(names_.Handle(),
-                                                   [this](auto paths) { OnDropFiles(std::move(paths)); });
+    listDrop_ =
+        platform::FileDropTarget::Register(names_.Handle(), [this](auto paths) { OnDropFiles(std::move(paths)); });
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });
@@ -287,28 +287,58 @@ void frmMain::OnCaptureLost() {
 
 void frmMain::Click(HotZone zone) {
     switch (zone) {
-    case HotZone::File: File_Click(); break;
-    case HotZone::Add: Add_Click(); break;
-    case HotZone::Delete: Delete_Click(); break;
-    case HotZone::Up: Up_Click(); break;
-    case HotZone::Down: Down_Click(); break;
-    case HotZone::Exit: Exit_Click(); break;
-    case HotZone::About: About_Click(); break;
-    case HotZone::Dock: Dock_Click(); break;
+    case HotZone::File:
+        File_Click();
+        break;
+    case HotZone::Add:
+        Add_Click();
+        break;
+    case HotZone::Delete:
+        Delete_Click();
+        break;
+    case HotZone::Up:
+        Up_Click();
+        break;
+    case HotZone::Down:
+        Down_Click();
+        break;
+    case HotZone::Exit:
+        Exit_Click();
+        break;
+    case HotZone::About:
+        About_Click();
+        break;
+    case HotZone::Dock:
+        Dock_Click();
+        break;
     case HotZone::lTitlebar:
-    case HotZone::None: break;
+    case HotZone::None:
+        break;
     }
 }
 
 void frmMain::RunMenuCommand(UINT command) {
     switch (command) {
-    case kCmdAddFile: MenuAddoneFile(list_, dialog_, addFile_); break;
-    case kCmdAddDir: addDir_.Dir_Click(hwnd_); break;
-    case kCmdDeleteSelected: list_.MenuDel(); break;
-    case kCmdDeleteAll: list_.MenuClear(); break;
-    case kCmdOpen: MenuLoad(list_, dialog_, writer_, addFile_.DefPath); break;
-    case kCmdSave: MenuSave(list_, dialog_, writer_, addFile_.DefPath); break;
-    default: break;
+    case kCmdAddFile:
+        MenuAddoneFile(list_, dialog_, addFile_);
+        break;
+    case kCmdAddDir:
+        addDir_.Dir_Click(hwnd_);
+        break;
+    case kCmdDeleteSelected:
+        list_.MenuDel();
+        break;
+    case kCmdDeleteAll:
+        list_.MenuClear();
+        break;
+    case kCmdOpen:
+        MenuLoad(list_, dialog_, writer_, addFile_.DefPath);
+        break;
+    case kCmdSave:
+        MenuSave(list_, dialog_, writer_, addFile_.DefPath);
+        break;
+    default:
+        break;
     }
 }
 

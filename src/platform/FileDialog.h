@@ -12,7 +12,7 @@ struct FileDialogRequest {
     std::wstring title;
     // Description and pattern pairs separated by '|', e.g. "All Files|*.*".
     std::wstring filter;
-    int filterIndex = 1;  // 1-based
+    int filterIndex = 1;         // 1-based
     std::wstring initialFolder;  // empty: the system's default folder
     std::wstring fileName;       // the name box's initial text
 };

@@ -94,7 +94,8 @@ bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
     if (folder.size() < MAX_PATH - 14 && GetTempFileNameW(folder.c_str(), L"vpl", 0, temp) != 0) {
         bool written = false;
         {
-            UniqueFile file(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            UniqueFile file(
+                CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
             written = file && WriteAll(file.get(), bytes);
         }
         DWORD error = ERROR_SUCCESS;

@@ -43,7 +43,9 @@ private:
 
 inline HANDLE InvalidFileHandle() { return INVALID_HANDLE_VALUE; }
 template <typename T>
-constexpr T NullHandle() { return nullptr; }
+constexpr T NullHandle() {
+    return nullptr;
+}
 
 inline void CloseFile(HANDLE h) { CloseHandle(h); }
 inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
@@ -54,9 +56,9 @@ inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DestroyCursorHandle(HCURSOR h) { DestroyCursor(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
 
-using UniqueFile = UniqueHandle<HANDLE, CloseFile, InvalidFileHandle>;        // CreateFile
+using UniqueFile = UniqueHandle<HANDLE, CloseFile, InvalidFileHandle>;                   // CreateFile
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseKernelHandle, NullHandle<HANDLE>>;  // processes, events
-using UniqueFind = UniqueHandle<HANDLE, CloseFind, InvalidFileHandle>;        // FindFirstFile
+using UniqueFind = UniqueHandle<HANDLE, CloseFind, InvalidFileHandle>;                   // FindFirstFile
 using UniqueGdiObject = UniqueHandle<HGDIOBJ, DeleteGdiObject, NullHandle<HGDIOBJ>>;
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject, NullHandle<HFONT>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject, NullHandle<HBITMAP>>;

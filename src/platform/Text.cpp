@@ -42,8 +42,7 @@ std::wstring Decode(UINT codePage, std::string_view bytes) {
     while (i < bytes.size()) {
         const std::size_t plain = i;
         while (i < bytes.size() && IsAscii(bytes[i])) ++i;
-        text.append(bytes.begin() + static_cast<std::ptrdiff_t>(plain),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(i));
+        text.append(bytes.begin() + static_cast<std::ptrdiff_t>(plain), bytes.begin() + static_cast<std::ptrdiff_t>(i));
         if (i == bytes.size()) break;
         // Other bytes; in a double-byte code page also the one after them, which can be the second half of
         // the last character (and converts to itself when it is not).

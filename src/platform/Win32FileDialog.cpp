@@ -58,8 +58,8 @@ std::optional<FileDialogResult> Win32FileDialog::Show(const FileDialogRequest& r
 
     FileDialogResult result;
     result.fileName = name.data();
-    result.fileTitle = ofn.nFileOffset < result.fileName.size() ? result.fileName.substr(ofn.nFileOffset)
-                                                                 : std::wstring();
+    result.fileTitle =
+        ofn.nFileOffset < result.fileName.size() ? result.fileName.substr(ofn.nFileOffset) : std::wstring();
     result.filterIndex = static_cast<int>(ofn.nFilterIndex);
     return result;
 }

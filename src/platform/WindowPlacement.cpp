@@ -10,20 +10,13 @@ namespace veltra::platform {
 
 namespace {
 
-HWND Hwnd(void* window)
-{
-    return static_cast<HWND>(window);
-}
+HWND Hwnd(void* window) { return static_cast<HWND>(window); }
 
 }  // namespace
 
-void* FindTopLevelWindow(const std::wstring& title)
-{
-    return FindWindowW(nullptr, title.c_str());
-}
+void* FindTopLevelWindow(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
 
-bool HasTitle(void* window, const std::wstring& title)
-{
+bool HasTitle(void* window, const std::wstring& title) {
     if (window == nullptr) {
         return false;
     }
@@ -34,8 +27,7 @@ bool HasTitle(void* window, const std::wstring& title)
            std::wmemcmp(text.data(), title.data(), title.size()) == 0;
 }
 
-bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement)
-{
+bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement) {
     WINDOWPLACEMENT record = {};
     record.length = sizeof(record);
     if (window == nullptr || !GetWindowPlacement(Hwnd(window), &record)) {
@@ -49,8 +41,7 @@ bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement)
     return true;
 }
 
-TwipsPerPixel ReadTwipsPerPixel()
-{
+TwipsPerPixel ReadTwipsPerPixel() {
     TwipsPerPixel metrics;
     if (HDC screen = GetDC(nullptr)) {
         const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
@@ -64,13 +55,9 @@ TwipsPerPixel ReadTwipsPerPixel()
     return metrics;
 }
 
-ScreenSize ReadScreenSize()
-{
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-WindowFacts ReadWindowFacts(void* window)
-{
+WindowFacts ReadWindowFacts(void* window) {
     const HWND hwnd = Hwnd(window);
     WindowFacts facts;
     facts.visible = IsWindowVisible(hwnd) != FALSE;
@@ -92,8 +79,7 @@ WindowFacts ReadWindowFacts(void* window)
     return facts;
 }
 
-void ShowWindowState(void* window, ShowState state)
-{
+void ShowWindowState(void* window, ShowState state) {
     switch (state) {
     case ShowState::Normal:
         ShowWindow(Hwnd(window), SW_SHOWNOACTIVATE);
@@ -109,14 +95,10 @@ void ShowWindowState(void* window, ShowState state)
 
 namespace {
 
-bool IsTopmost(HWND hwnd)
-{
-    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
+bool IsTopmost(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 // The top-level windows of the window's thread that it owns (a tooltip, for instance).
-std::vector<HWND> OwnedWindows(HWND owner)
-{
+std::vector<HWND> OwnedWindows(HWND owner) {
     struct Search {
         HWND owner;
         std::vector<HWND> found;
@@ -136,8 +118,7 @@ std::vector<HWND> OwnedWindows(HWND owner)
 
 }  // namespace
 
-void SetTopmost(void* window, bool topmost)
-{
+void SetTopmost(void* window, bool topmost) {
     const HWND hwnd = Hwnd(window);
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
@@ -157,24 +138,18 @@ void SetTopmost(void* window, bool topmost)
     }
 }
 
-void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
+void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     SetWindowPos(Hwnd(window), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MoveWindowTo(void* window, std::int32_t left, std::int32_t top)
-{
+void MoveWindowTo(void* window, std::int32_t left, std::int32_t top) {
     SetWindowPos(Hwnd(window), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void StartWindowTimer(void* window, unsigned id, unsigned milliseconds)
-{
+void StartWindowTimer(void* window, unsigned id, unsigned milliseconds) {
     SetTimer(Hwnd(window), id, milliseconds, nullptr);
 }
 
-void StopWindowTimer(void* window, unsigned id)
-{
-    KillTimer(Hwnd(window), id);
-}
+void StopWindowTimer(void* window, unsigned id) { KillTimer(Hwnd(window), id); }
 
 }  // namespace veltra::platform

@@ -58,9 +58,12 @@ std::wstring SongStore::Title(std::size_t position) const {
     const Slot& slot = slots_[position];
     const std::wstring_view path(TextOf(slot), slot.pathLength);
     switch (slot.title) {
-    case kTitleFromFile: return SongTitle(path);
-    case kTitleIsPath: return std::wstring(path);
-    default: return std::wstring(TextOf(slot) + slot.pathLength, slot.title);
+    case kTitleFromFile:
+        return SongTitle(path);
+    case kTitleIsPath:
+        return std::wstring(path);
+    default:
+        return std::wstring(TextOf(slot) + slot.pathLength, slot.title);
     }
 }
 

@@ -72,8 +72,8 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<Block> blocks_;
-    std::size_t liveChars_ = 0;      // characters of the songs still in the list
-    std::size_t deadChars_ = 0;      // characters of erased songs, still in the blocks
+    std::size_t liveChars_ = 0;  // characters of the songs still in the list
+    std::size_t deadChars_ = 0;  // characters of erased songs, still in the blocks
 };
 
 }  // namespace veltra

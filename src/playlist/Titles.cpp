@@ -53,8 +53,10 @@ bool LeadingNumberIsPositive(std::wstring_view text) {
             expDigits = true;
             ++i;
         }
-        if (expDigits) number += exponent;
-        else i = mark;
+        if (expDigits)
+            number += exponent;
+        else
+            i = mark;
     }
 
     double value = 0;

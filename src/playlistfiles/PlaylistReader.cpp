@@ -323,7 +323,8 @@ SongStore ParsePlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wst
     if (kind == PlaylistKind::Unknown) return songs;
     // Room for the largest list the lines could give, in one allocation: growing a list of a million songs
     // step by step copies it again and again.
-    const auto lineEnds = std::max(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r'));
+    const auto lineEnds =
+        std::max(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r'));
     songs.Reserve(static_cast<std::size_t>(lineEnds) + 1);
     std::wstring joined;
 

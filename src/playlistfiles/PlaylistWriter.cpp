@@ -19,8 +19,8 @@ std::string EncodeUnrepresentable(const std::wstring& line, const std::wstring& 
     if (!shortPath.empty()) {
         const bool relative = line.size() != path.size();
         if (relative && shortBase.empty()) shortBase = platform::ShortPath(base);
-        const std::wstring shortLine = relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase)
-                                                : shortPath;
+        const std::wstring shortLine =
+            relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase) : shortPath;
         std::string bytes;
         if (platform::TryToAnsi(shortLine, bytes)) return bytes;
     }

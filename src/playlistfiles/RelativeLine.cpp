@@ -10,8 +10,8 @@ std::wstring RelativeLine(std::wstring_view path, std::wstring_view base) {
         // The reader drops a line's leading spaces and takes a line that is blank or begins with '#' for a
         // comment; such a name stays whole so that it reads back as the same file.
         const std::size_t first = rest.find_first_not_of(L" \t");
-        const bool readBackOtherwise = !rest.empty() && (rest.front() == L' ' || first == std::wstring_view::npos ||
-                                                         rest[first] == L'#');
+        const bool readBackOtherwise =
+            !rest.empty() && (rest.front() == L' ' || first == std::wstring_view::npos || rest[first] == L'#');
         if (!readBackOtherwise) return std::wstring(rest);
     }
     return std::wstring(path);

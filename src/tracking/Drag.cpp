@@ -2,8 +2,7 @@
 
 namespace veltra::tracking {
 
-void TitlebarDrag::Press(int x, int y, std::int32_t windowLeft, std::int32_t windowTop)
-{
+void TitlebarDrag::Press(int x, int y, std::int32_t windowLeft, std::int32_t windowTop) {
     if (DragFlag != 0) {
         return;  // a second button during a drag keeps the grab point
     }
@@ -14,8 +13,7 @@ void TitlebarDrag::Press(int x, int y, std::int32_t windowLeft, std::int32_t win
     DragFlag = 1;
 }
 
-std::optional<TwipsPoint> TitlebarDrag::MoveTarget(int x, int y, TwipsPerPixel scale) const
-{
+std::optional<TwipsPoint> TitlebarDrag::MoveTarget(int x, int y, TwipsPerPixel scale) const {
     if (DragFlag != 1) {
         return std::nullopt;
     }
@@ -24,8 +22,7 @@ std::optional<TwipsPoint> TitlebarDrag::MoveTarget(int x, int y, TwipsPerPixel s
                       RoundHalfEven(FY + (static_cast<double>(y) - IY) * scale.y)};
 }
 
-void TitlebarDrag::Moved(std::int32_t windowLeft, std::int32_t windowTop)
-{
+void TitlebarDrag::Moved(std::int32_t windowLeft, std::int32_t windowTop) {
     FX = windowLeft;
     FY = windowTop;
 }

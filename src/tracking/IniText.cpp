@@ -5,45 +5,30 @@ namespace veltra::tracking {
 namespace {
 
 // The profile functions' white space: tab to carriage return, space, and ^Z (the old DOS end of file).
-bool IsIniSpace(wchar_t c)
-{
-    return (c >= 0x09 && c <= 0x0d) || c == 0x1a || c == 0x20;
-}
+bool IsIniSpace(wchar_t c) { return (c >= 0x09 && c <= 0x0d) || c == 0x1a || c == 0x20; }
 
-std::wstring_view TrimLeft(std::wstring_view text)
-{
+std::wstring_view TrimLeft(std::wstring_view text) {
     while (!text.empty() && IsIniSpace(text.front())) {
         text.remove_prefix(1);
     }
     return text;
 }
 
-std::wstring_view TrimRight(std::wstring_view text)
-{
+std::wstring_view TrimRight(std::wstring_view text) {
     while (!text.empty() && IsIniSpace(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-std::wstring_view Trim(std::wstring_view text)
-{
-    return TrimRight(TrimLeft(text));
-}
+std::wstring_view Trim(std::wstring_view text) { return TrimRight(TrimLeft(text)); }
 
 // The profile functions keep names and values as C strings: they end at the first NUL.
-std::wstring_view UpToNul(std::wstring_view text)
-{
-    return text.substr(0, text.find(L'\0'));
-}
+std::wstring_view UpToNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
-wchar_t FoldAscii(wchar_t c)
-{
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
+wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
-bool SameName(std::wstring_view inFile, std::wstring_view wanted)
-{
+bool SameName(std::wstring_view inFile, std::wstring_view wanted) {
     inFile = UpToNul(inFile);
     if (inFile.size() != wanted.size()) {
         return false;
@@ -57,8 +42,7 @@ bool SameName(std::wstring_view inFile, std::wstring_view wanted)
 }
 
 // A value as the profile functions hand it to a buffer of kIniValueMax + 1 characters.
-std::wstring CopyValue(std::wstring_view value)
-{
+std::wstring CopyValue(std::wstring_view value) {
     value = UpToNul(value);
     const bool quoted =
         value.size() > 1 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front();
@@ -74,8 +58,7 @@ std::wstring CopyValue(std::wstring_view value)
     return copy;
 }
 
-std::wstring FromUtf16(std::string_view bytes, bool bigEndian)
-{
+std::wstring FromUtf16(std::string_view bytes, bool bigEndian) {
     std::wstring text;
     text.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -99,8 +82,7 @@ std::wstring FromUtf16(std::string_view bytes, bool bigEndian)
 
 }  // namespace
 
-std::wstring IniFileText(std::string_view bytes, TextDecoder fromAnsi, TextDecoder fromUtf8)
-{
+std::wstring IniFileText(std::string_view bytes, TextDecoder fromAnsi, TextDecoder fromUtf8) {
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     if (bytes.starts_with(kUtf8Mark)) {
         return fromUtf8(bytes.substr(kUtf8Mark.size()));
@@ -114,8 +96,7 @@ std::wstring IniFileText(std::string_view bytes, TextDecoder fromAnsi, TextDecod
     return fromAnsi(bytes);
 }
 
-std::wstring FindIniValue(std::wstring_view text, std::wstring_view section, std::wstring_view key)
-{
+std::wstring FindIniValue(std::wstring_view text, std::wstring_view section, std::wstring_view key) {
     section = Trim(section);
     key = Trim(key);
     // The lines before the first section header belong to a section without a name.
@@ -158,9 +139,8 @@ std::wstring FindIniValue(std::wstring_view text, std::wstring_view section, std
     return {};
 }
 
-std::wstring IniValue(std::string_view bytes, std::wstring_view section, std::wstring_view key,
-                      TextDecoder fromAnsi, TextDecoder fromUtf8)
-{
+std::wstring IniValue(std::string_view bytes, std::wstring_view section, std::wstring_view key, TextDecoder fromAnsi,
+                      TextDecoder fromUtf8) {
     return FindIniValue(IniFileText(bytes, fromAnsi, fromUtf8), section, key);
 }
 

@@ -40,7 +40,7 @@ std::wstring IniFileText(std::string_view bytes, TextDecoder fromAnsi, TextDecod
 std::wstring FindIniValue(std::wstring_view text, std::wstring_view section, std::wstring_view key);
 
 // Both steps: the value of key in section of a file with these bytes.
-std::wstring IniValue(std::string_view bytes, std::wstring_view section, std::wstring_view key,
-                      TextDecoder fromAnsi, TextDecoder fromUtf8);
+std::wstring IniValue(std::string_view bytes, std::wstring_view section, std::wstring_view key, TextDecoder fromAnsi,
+                      TextDecoder fromUtf8);
 
 }  // namespace veltra::tracking

@@ -5,8 +5,7 @@
 
 namespace veltra::tracking {
 
-std::int32_t RoundHalfEven(double value)
-{
+std::int32_t RoundHalfEven(double value) {
     constexpr double kMin = std::numeric_limits<std::int32_t>::min();
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
     if (std::isnan(value)) {
@@ -23,20 +22,13 @@ std::int32_t RoundHalfEven(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t TwipsToPixels(std::int32_t twips, double twipsPerPixel)
-{
-    return RoundHalfEven(twips / twipsPerPixel);
-}
+std::int32_t TwipsToPixels(std::int32_t twips, double twipsPerPixel) { return RoundHalfEven(twips / twipsPerPixel); }
 
-std::int32_t PixelsToTwips(std::int32_t pixels, double twipsPerPixel)
-{
-    return RoundHalfEven(pixels * twipsPerPixel);
-}
+std::int32_t PixelsToTwips(std::int32_t pixels, double twipsPerPixel) { return RoundHalfEven(pixels * twipsPerPixel); }
 
 namespace {
 
-void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out)
-{
+void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out) {
     out.ops.push_back({WindowOpKind::ShowNormal});
     if (out.Topped) {
         out.ops.push_back({WindowOpKind::NotTopmost});
@@ -50,13 +42,11 @@ void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out)
         left = RoundHalfEven(in.scale.x * player.right);
     }
     const std::int32_t top = RoundHalfEven(in.scale.y * player.top);
-    const std::int32_t height =
-        RoundHalfEven(in.scale.y * (static_cast<double>(player.bottom) - player.top));
+    const std::int32_t height = RoundHalfEven(in.scale.y * (static_cast<double>(player.bottom) - player.top));
     out.ops.push_back({WindowOpKind::MoveSize, left, top, width, height});
 }
 
-void CentreOnTop(const PlacementInput& in, PlacementDecision& out)
-{
+void CentreOnTop(const PlacementInput& in, PlacementDecision& out) {
     if (out.Topped) {
         return;  // already centred for this maximised spell; the user may have moved it since
     }
@@ -71,8 +61,7 @@ void CentreOnTop(const PlacementInput& in, PlacementDecision& out)
 
 }  // namespace
 
-PlacementDecision DecidePlacement(const PlacementInput& in)
-{
+PlacementDecision DecidePlacement(const PlacementInput& in) {
     PlacementDecision out;
     out.Topped = in.Topped;
     if (!in.placementRead) {
@@ -100,8 +89,7 @@ PlacementDecision DecidePlacement(const PlacementInput& in)
     return out;
 }
 
-bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now)
-{
+bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now) {
     switch (pixelOp.kind) {
     case WindowOpKind::ShowNormal:
         return now.visible && !now.minimized && !now.maximized;

@@ -10,10 +10,10 @@ namespace veltra::tracking {
 
 // The player's show state as GetWindowPlacement reports it.
 enum ShowCmd : std::uint32_t {
-    kShowHide = 0,           // SW_HIDE
-    kShowNormal = 1,         // SW_SHOWNORMAL
-    kShowMinimized = 2,      // SW_SHOWMINIMIZED
-    kShowMaximized = 3,      // SW_SHOWMAXIMIZED
+    kShowHide = 0,       // SW_HIDE
+    kShowNormal = 1,     // SW_SHOWNORMAL
+    kShowMinimized = 2,  // SW_SHOWMINIMIZED
+    kShowMaximized = 3,  // SW_SHOWMAXIMIZED
 };
 
 struct PixelRect {
@@ -41,9 +41,9 @@ inline constexpr std::int32_t kCentreHeight = 4740;
 struct PlacementInput {
     bool placementRead = false;  // false also when no player window was found
     std::uint32_t showCmd = kShowNormal;
-    PixelRect normalPosition;    // the player's restored rectangle, as reported
+    PixelRect normalPosition;  // the player's restored rectangle, as reported
     TwipsPerPixel scale;
-    std::int32_t windowWidth = 0;   // the window's width in the normal state, which a placement sets first
+    std::int32_t windowWidth = 0;  // the window's width in the normal state, which a placement sets first
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
     bool Topped = false;
@@ -52,12 +52,12 @@ struct PlacementInput {
 };
 
 enum class WindowOpKind {
-    ShowNormal,    // restored and visible
-    ShowMinimized, // minimised and visible (its bar)
+    ShowNormal,     // restored and visible
+    ShowMinimized,  // minimised and visible (its bar)
     Hide,
-    NotTopmost,    // leave the topmost band
-    Topmost,       // enter the topmost band
-    MoveSize,      // left, top, width, height in twips
+    NotTopmost,  // leave the topmost band
+    Topmost,     // enter the topmost band
+    MoveSize,    // left, top, width, height in twips
 };
 
 struct WindowOp {

@@ -11,19 +11,14 @@
 namespace veltra::tracking {
 
 PlayerTracking::PlayerTracking(void* window, std::wstring settingsPath, std::function<void(bool)> showDock)
-    : window_(window), settingsPath_(std::move(settingsPath)), showDock_(std::move(showDock))
-{
+    : window_(window), settingsPath_(std::move(settingsPath)), showDock_(std::move(showDock)) {
     const platform::TwipsPerPixel dpi = platform::ReadTwipsPerPixel();
     scale_ = {dpi.twipsPerPixelX, dpi.twipsPerPixelY};
 }
 
-void PlayerTracking::Start()
-{
-    SetTimer1(true);
-}
+void PlayerTracking::Start() { SetTimer1(true); }
 
-void PlayerTracking::SetTimer1(bool on)
-{
+void PlayerTracking::SetTimer1(bool on) {
     if (on == timer1On_) {
         return;  // a running timer keeps its rhythm; switching it costs two calls into wineserver
     }
@@ -35,8 +30,7 @@ void PlayerTracking::SetTimer1(bool on)
     }
 }
 
-void PlayerTracking::Timer1_Timer()
-{
+void PlayerTracking::Timer1_Timer() {
     const std::wstring title = PlayerName();
     // Timer1 counts as off from here to the end of the tick: nothing in a tick lets messages through, so
     // no tick starts inside another, and the running timer is stopped only when the tick leaves it off.
@@ -71,8 +65,7 @@ void PlayerTracking::Timer1_Timer()
 // Playlist.dat is read anew on every tick, so editing it switches players at the next tick without a
 // restart. One open, read and close, parsed here as GetPrivateProfileStringW would parse it; under Wine that
 // call also looks the file up in the registry's INI mapping and reads the file's time.
-std::wstring PlayerTracking::PlayerName() const
-{
+std::wstring PlayerTracking::PlayerName() const {
     std::string bytes;
     if (!platform::ReadWholeFile(settingsPath_, bytes)) {
         return {};
@@ -86,8 +79,7 @@ std::wstring PlayerTracking::PlayerName() const
 // a window that FindWindowW finds has that title in some case, so it is one FindWindowW could return. With
 // two windows of the same title FindWindowW gives the upper one; the full look-up every kPlayerLookUpTicks
 // ticks brings the playlist to that one within a second.
-void* PlayerTracking::FindPlayer(const std::wstring& title)
-{
+void* PlayerTracking::FindPlayer(const std::wstring& title) {
     if (playerReuses_ > 0 && platform::HasTitle(player_, title)) {
         --playerReuses_;
         return player_;
@@ -99,8 +91,7 @@ void* PlayerTracking::FindPlayer(const std::wstring& title)
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a
 // still player then costs a few reads, while a window moved by other means still goes back at once.
-void PlayerTracking::Apply(const WindowOp& op)
-{
+void PlayerTracking::Apply(const WindowOp& op) {
     WindowOp pixelOp = op;
     if (op.kind == WindowOpKind::MoveSize) {
         pixelOp.left = TwipsToPixels(op.left, scale_.x);
@@ -136,22 +127,19 @@ void PlayerTracking::Apply(const WindowOp& op)
     }
 }
 
-TwipsPoint PlayerTracking::WindowTopLeft() const
-{
+TwipsPoint PlayerTracking::WindowTopLeft() const {
     const platform::WindowFacts facts = platform::ReadWindowFacts(window_);
     return {PixelsToTwips(facts.left, scale_.x), PixelsToTwips(facts.top, scale_.y)};
 }
 
-void PlayerTracking::lTitlebar_MouseDown(int x, int y)
-{
+void PlayerTracking::lTitlebar_MouseDown(int x, int y) {
     SetTimer1(false);
     showDock_(true);
     const TwipsPoint place = WindowTopLeft();
     drag_.Press(x, y, place.x, place.y);
 }
 
-void PlayerTracking::lTitlebar_MouseMove(int x, int y)
-{
+void PlayerTracking::lTitlebar_MouseMove(int x, int y) {
     const std::optional<TwipsPoint> target = drag_.MoveTarget(x, y, scale_);
     if (!target) {
         return;
@@ -162,13 +150,9 @@ void PlayerTracking::lTitlebar_MouseMove(int x, int y)
     drag_.Moved(place.x, place.y);
 }
 
-void PlayerTracking::lTitlebar_MouseUp()
-{
-    drag_.Release();
-}
+void PlayerTracking::lTitlebar_MouseUp() { drag_.Release(); }
 
-void PlayerTracking::Dock_Click()
-{
+void PlayerTracking::Dock_Click() {
     SetTimer1(true);
     showDock_(false);
 }

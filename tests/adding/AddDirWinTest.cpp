@@ -333,9 +333,7 @@ TEST(BrowseFolder, TheRealPickerGivesTheFolderWithItsBackslash) {
         std::wstring result;
     };
     const Case cases[] = {
-        {folder.substr(0, folder.size() - 1), folder},
-        {L"C:\\", L"C:\\"},
-        {L"", L""},  // Cancel
+        {folder.substr(0, folder.size() - 1), folder}, {L"C:\\", L"C:\\"}, {L"", L""},  // Cancel
     };
     for (const Case& c : cases) {
         std::wstring picked;

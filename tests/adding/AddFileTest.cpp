@@ -67,8 +67,7 @@ TEST(MenuAddoneFile, FilterIsRememberedOnlyOnAConfirmedPick) {
     AddFileState state;
     // Confirmed with "All Files"; then a cancel (the user had switched back, which must not count);
     // then a pick of a typed name of a file that does not exist.
-    dialog.answers = {Picked(L"C:\\a\\x.wav", 2), std::nullopt, Picked(L"C:\\b\\typed-missing.mp3", 1),
-                      std::nullopt};
+    dialog.answers = {Picked(L"C:\\a\\x.wav", 2), std::nullopt, Picked(L"C:\\b\\typed-missing.mp3", 1), std::nullopt};
     MenuAddoneFile(list, dialog, state);
     MenuAddoneFile(list, dialog, state);
     MenuAddoneFile(list, dialog, state);
@@ -115,9 +114,12 @@ TEST(DropFiles, AppendsEveryItemInTheDropsOrder) {
     DropFiles(list, {L"C:\\m\\03_Zebra.mp3", L"C:\\m\\Albums", L"C:\\m\\01 - Apple.mp3", L"C:\\m\\Front.JPG",
                      L"C:\\m\\notes.txt"});
     const std::vector<Entry> expected = {
-        {L"before", L"C:\\before.mp3"},       {L"03 Zebra", L"C:\\m\\03_Zebra.mp3"},
-        {L"Albums", L"C:\\m\\Albums"},        {L"Apple", L"C:\\m\\01 - Apple.mp3"},
-        {L"Front (picture)", L"C:\\m\\Front.JPG"}, {L"notes", L"C:\\m\\notes.txt"},
+        {L"before", L"C:\\before.mp3"},
+        {L"03 Zebra", L"C:\\m\\03_Zebra.mp3"},
+        {L"Albums", L"C:\\m\\Albums"},
+        {L"Apple", L"C:\\m\\01 - Apple.mp3"},
+        {L"Front (picture)", L"C:\\m\\Front.JPG"},
+        {L"notes", L"C:\\m\\notes.txt"},
     };
     EXPECT_EQ(list.Entries(), expected);
     EXPECT_EQ(list.staged.AddPath, L"C:\\m\\notes.txt");

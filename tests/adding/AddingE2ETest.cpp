@@ -37,8 +37,8 @@ TEST_F(AddingEndToEnd, ThreeFilesDroppedOnTheListOrTheWindowAreAppendedInTheDrop
     ASSERT_TRUE(app.WaitForTitles({L"Zulu Song", L"alpha", L"Mid Cover (picture)"}));
 
     EXPECT_EQ(test::RunDropSource(onBackground, {files[2], files[0], files[1]}), 111);
-    ASSERT_TRUE(app.WaitForTitles({L"Zulu Song", L"alpha", L"Mid Cover (picture)", L"Mid Cover (picture)",
-                                   L"Zulu Song", L"alpha"}));
+    ASSERT_TRUE(app.WaitForTitles(
+        {L"Zulu Song", L"alpha", L"Mid Cover (picture)", L"Mid Cover (picture)", L"Zulu Song", L"alpha"}));
     EXPECT_FALSE(Exists(app.HandOff())) << "a drop hands nothing over";
 }
 
@@ -70,8 +70,8 @@ TEST_F(AddingEndToEnd, AFolderPickedInTheRealPickerIsScannedBreadthFirst) {
     ASSERT_NE(picker, nullptr) << "\"&Add Dir\" shows the folder picker";
     ConfirmFolderPicker(picker, app.Pid(), s);
     const std::string folder(s.begin(), s.end());  // the temporary folder is plain ASCII here
-    const std::string scanned = folder + "s.mp3\r\n" + folder + "A\\a.mp3\r\n" + folder + "B\\b.mp3\r\n" + folder +
-                                "A\\A1\\a1.mp3\r\n";
+    const std::string scanned =
+        folder + "s.mp3\r\n" + folder + "A\\a.mp3\r\n" + folder + "B\\b.mp3\r\n" + folder + "A\\A1\\a1.mp3\r\n";
     ASSERT_TRUE(app.WaitForTitles({L"s", L"a", L"b", L"a1"}));
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == scanned; }))
         << ReadBytes(app.HandOff()).value_or("<missing>");

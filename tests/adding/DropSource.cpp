@@ -55,7 +55,8 @@ HGLOBAL Copy(HGLOBAL source) {
 // One format, in an HGLOBAL.
 class DataObject final : public IDataObject {
 public:
-    DataObject(CLIPFORMAT format, HGLOBAL data) : format_{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, data_(data) {}
+    DataObject(CLIPFORMAT format, HGLOBAL data)
+        : format_{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, data_(data) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == IID_IUnknown || iid == IID_IDataObject) {
@@ -89,7 +90,9 @@ public:
         if (direction != DATADIR_GET) return E_NOTIMPL;
         return SHCreateStdEnumFmtEtc(1, &format_, formats);
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
@@ -161,8 +164,8 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Sleep(100);
             Mouse(MOUSEEVENTF_LEFTUP, drag->to);
         });
-        drag->result = DoDragDrop(drag->data, &drag->source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
-                                  &drag->effect);
+        drag->result =
+            DoDragDrop(drag->data, &drag->source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &drag->effect);
         mover.join();
         PostQuitMessage(0);
         return 0;

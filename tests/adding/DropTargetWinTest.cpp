@@ -35,8 +35,8 @@ struct DropWindows {
     std::vector<Paths> windowDrops, childDrops;
 };
 
-constexpr int kDroppedWithCopy = 111;     // taken, copy effect shown
-constexpr int kRefusedWithNoDrop = 100;   // not taken, no-drop effect shown
+constexpr int kDroppedWithCopy = 111;    // taken, copy effect shown
+constexpr int kRefusedWithNoDrop = 100;  // not taken, no-drop effect shown
 
 TEST(FileDropTarget, FilesDroppedOnEitherWindowArriveInTheDropsOrder) {
     DropWindows windows;

@@ -161,7 +161,7 @@ void ExpectSameSongs(std::vector<Entry> found, std::vector<Entry> expected) {
 TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
     test::TempTree tree;
     const std::wstring top = tree.Folder(L"Scripts");
-    const std::wstring note = L"\xD83C\xDFB5";   // U+1F3B5, a surrogate pair
+    const std::wstring note = L"\xD83C\xDFB5";    // U+1F3B5, a surrogate pair
     const std::wstring guitar = L"\xD83C\xDFB8";  // U+1F3B8
     struct Song {
         std::wstring folder;  // below the top, empty for the top itself
@@ -169,14 +169,14 @@ TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
     };
     const Song songs[] = {
         {L"", L"\u039f\u03bc\u03ad\u03b3\u03b1 \u03c9\u03b4\u03ae"},                              // Greek
-        {L"", note},                                                                            // only an emoji
+        {L"", note},                                                                              // only an emoji
         {L"", L"\u041f\u0435\u0441\u043d\u044f " + guitar + L" \u0436\u0438\u0437\u043d\u0438"},  // Cyrillic and emoji
         {L"\u041c\u0443\u0437\u044b\u043a\u0430", L"\u0414\u043e\u0436\u0434\u044c"},             // Cyrillic folder
-        {L"\u97f3\u697d", L"\u6771\u4eac\u306e\u591c"},                                          // Japanese
-        {L"\u97f3\u697d\\\uc74c\uc545", L"\ub178\ub798"},                                        // Korean inside it
-        {L"\u4e2d\u6587 " + note, L"\u6b4c\u66f2." + note},  // CJK with emoji, dotted title
-        {L"\u05e9\u05d9\u05e8\u05d9\u05dd", L"\u0623\u063a\u0646\u064a\u0629"},                  // Hebrew and Arabic
-        {L"\u0391\u0392\u0393", L"e\u0301\u0301 combining"},                                     // combining marks
+        {L"\u97f3\u697d", L"\u6771\u4eac\u306e\u591c"},                                           // Japanese
+        {L"\u97f3\u697d\\\uc74c\uc545", L"\ub178\ub798"},                                         // Korean inside it
+        {L"\u4e2d\u6587 " + note, L"\u6b4c\u66f2." + note},                      // CJK with emoji, dotted title
+        {L"\u05e9\u05d9\u05e8\u05d9\u05dd", L"\u0623\u063a\u0646\u064a\u0629"},  // Hebrew and Arabic
+        {L"\u0391\u0392\u0393", L"e\u0301\u0301 combining"},                     // combining marks
         // 125 Cyrillic letters: 250 bytes on the Unix side, near the limit of a name there.
         {L"\u0414\u043b\u0438\u043d\u043d\u043e", Repeat(L"\u044f", 125)},
     };
@@ -280,10 +280,10 @@ std::vector<Entry> MakeWideTree(const std::wstring& top, int folders, int files)
     std::wstring names;
     for (int n = 0; n < files; ++n) names += L" s" + std::to_wstring(n) + L".mp3";
     const std::wstring last = std::to_wstring(999 + folders);
-    EXPECT_EQ(test::RunUnix(L"cd " + test::ShellQuoted(top) + L" && mkdir $(seq -f f%g 1000 " + last +
-                            L") && for f in $(seq 1000 " + last + L"); do for n in" + names +
-                            L"; do : > f$f/$n; done; done"),
-              0);
+    EXPECT_EQ(
+        test::RunUnix(L"cd " + test::ShellQuoted(top) + L" && mkdir $(seq -f f%g 1000 " + last +
+                      L") && for f in $(seq 1000 " + last + L"); do for n in" + names + L"; do : > f$f/$n; done; done"),
+        0);
     std::vector<Entry> all;
     for (int f = 1000; f < 1000 + folders; ++f) {
         for (int n = 0; n < files; ++n) {

@@ -40,11 +40,10 @@ TEST(ScanHelpers, AddSlashGetExtStripExt) {
 
 TEST(ScanHelpers, SongNamesBySubstringOfTheExtensionList) {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"a.mp3", true},   {L"a.MP3", true},     {L"a.Mp3", true},  {L"a.p3", true},
-        {L"a.mp", true},    {L"a.M", true},       {L"a.3", true},    {L"ends.", true},
-        {L"x.y.mP3", true}, {L"a.mp4", false},    {L"a.wav", false}, {L"a.m3u", false},
-        {L"a.mp3x", false}, {L"noextension", false}, {L"mp3", false}, {L"a.mp3.txt", false},
-        {L"a.pm", false},   {L"a.\u00b5p3", false},
+        {L"a.mp3", true},      {L"a.MP3", true},  {L"a.Mp3", true},       {L"a.p3", true},         {L"a.mp", true},
+        {L"a.M", true},        {L"a.3", true},    {L"ends.", true},       {L"x.y.mP3", true},      {L"a.mp4", false},
+        {L"a.wav", false},     {L"a.m3u", false}, {L"a.mp3x", false},     {L"noextension", false}, {L"mp3", false},
+        {L"a.mp3.txt", false}, {L"a.pm", false},  {L"a.\u00b5p3", false},
     };
     for (const auto& [name, song] : cases) {
         EXPECT_EQ(IsSongName(name, kScanExtensions), song) << testing::PrintToString(std::wstring(name));
@@ -79,7 +78,8 @@ Scan ScanTree(ScriptedTree& tree, const std::wstring& start) {
     Scan scan;
     ScanFolderTree(start, kScanExtensions, tree, [&](SongStore&& songs) {
         ++scan.batches;
-        for (std::size_t i = 0; i < songs.Size(); ++i) scan.songs.push_back({songs.Title(i), std::wstring(songs.Path(i))});
+        for (std::size_t i = 0; i < songs.Size(); ++i)
+            scan.songs.push_back({songs.Title(i), std::wstring(songs.Path(i))});
         return true;
     });
     return scan;
@@ -94,17 +94,15 @@ std::vector<std::wstring> PathsOf(const Scan& scan) {
 TEST(ScanFolderTree, BreadthFirstThenFilesFolderByFolderInListingOrder) {
     // S holds A and B (listed in that order, files between them); A holds A1.
     ScriptedTree tree;
-    tree.folders[L"S\\"] = {File(L"s2.mp3"), Folder(L"."), Folder(L".."), Folder(L"A"), File(L"s1.mp3"),
-                            Folder(L"B")};
+    tree.folders[L"S\\"] = {File(L"s2.mp3"), Folder(L"."), Folder(L".."), Folder(L"A"), File(L"s1.mp3"), Folder(L"B")};
     tree.folders[L"S\\A\\"] = {Folder(L"A1"), File(L"a.mp3")};
     tree.folders[L"S\\B\\"] = {File(L"b2.mp3"), File(L"b1.mp3")};
     tree.folders[L"S\\A\\A1\\"] = {File(L"deep.mp3")};
 
     const Scan scan = ScanTree(tree, L"S\\");
     EXPECT_EQ(tree.listed, (std::vector<std::wstring>{L"S\\", L"S\\A\\", L"S\\B\\", L"S\\A\\A1\\"}));
-    EXPECT_EQ(PathsOf(scan), (std::vector<std::wstring>{L"S\\s2.mp3", L"S\\s1.mp3", L"S\\A\\a.mp3",
-                                                        L"S\\B\\b2.mp3", L"S\\B\\b1.mp3",
-                                                        L"S\\A\\A1\\deep.mp3"}));
+    EXPECT_EQ(PathsOf(scan), (std::vector<std::wstring>{L"S\\s2.mp3", L"S\\s1.mp3", L"S\\A\\a.mp3", L"S\\B\\b2.mp3",
+                                                        L"S\\B\\b1.mp3", L"S\\A\\A1\\deep.mp3"}));
     EXPECT_EQ(scan.songs[0].title, L"s2");
 
     // The listing order decides, not the names: B listed before A is visited first.
@@ -118,16 +116,20 @@ TEST(ScanFolderTree, BreadthFirstThenFilesFolderByFolderInListingOrder) {
 
 TEST(ScanFolderTree, TitlesAndWhichFilesCount) {
     ScriptedTree tree;
-    tree.folders[L"D:\\"] = {File(L"Live.Set.mp3"), File(L"track_01.MP3"), File(L"a.wav"), File(L"b.mp4"),
-                             File(L"c.m3u"), File(L"d.mp3x"), File(L"README"), File(L"e.mp"),
-                             File(L"f.p3"), File(L"odd."), Folder(L"Concert.mp3"), File(L"01 - x_y.mp3")};
+    tree.folders[L"D:\\"] = {File(L"Live.Set.mp3"), File(L"track_01.MP3"),  File(L"a.wav"),
+                             File(L"b.mp4"),        File(L"c.m3u"),         File(L"d.mp3x"),
+                             File(L"README"),       File(L"e.mp"),          File(L"f.p3"),
+                             File(L"odd."),         Folder(L"Concert.mp3"), File(L"01 - x_y.mp3")};
     tree.folders[L"D:\\Concert.mp3\\"] = {File(L"encore.mp3")};
 
     const Scan scan = ScanTree(tree, AddSlash(L"D:\\"));
     const std::vector<Entry> expected = {
-        {L"Live.Set", L"D:\\Live.Set.mp3"}, {L"track_01", L"D:\\track_01.MP3"},
-        {L"e", L"D:\\e.mp"},                {L"f", L"D:\\f.p3"},
-        {L"odd", L"D:\\odd."},              {L"01 - x_y", L"D:\\01 - x_y.mp3"},
+        {L"Live.Set", L"D:\\Live.Set.mp3"},
+        {L"track_01", L"D:\\track_01.MP3"},
+        {L"e", L"D:\\e.mp"},
+        {L"f", L"D:\\f.p3"},
+        {L"odd", L"D:\\odd."},
+        {L"01 - x_y", L"D:\\01 - x_y.mp3"},
         {L"encore", L"D:\\Concert.mp3\\encore.mp3"},
     };
     EXPECT_EQ(scan.songs, expected);
@@ -143,8 +145,8 @@ TEST(ScanFolderTree, SkipsHiddenSystemLinkedAndUnlistableFolders) {
     loop.reparsePoint = true;
     FolderItem linkedFile = File(L"linked.mp3");  // a symbolic link to a file is still a song
     linkedFile.reparsePoint = true;
-    tree.folders[L"S\\"] = {hiddenFile, hiddenFolder, loop, Folder(L"Locked"), Folder(L"Open"), linkedFile,
-                            File(L"s.mp3")};
+    tree.folders[L"S\\"] = {hiddenFile,      hiddenFolder, loop,          Folder(L"Locked"),
+                            Folder(L"Open"), linkedFile,   File(L"s.mp3")};
     tree.folders[L"S\\Hidden\\"] = {File(L"never.mp3")};
     tree.folders[L"S\\Loop\\"] = tree.folders[L"S\\"];
     tree.folders[L"S\\Open\\"] = {File(L"o.mp3")};

@@ -65,8 +65,8 @@ std::size_t BareListing(const std::wstring& root) {
         const std::wstring folder = std::move(folders.front());
         folders.pop_front();
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) continue;
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -93,15 +93,14 @@ constexpr UINT kSyncCountMessage = WM_APP + 1;
 
 class BenchWindow : public veltra::PlaylistObserver {
 public:
-    BenchWindow(veltra::Playlist& list, AddDirCommand& command, bool withView)
-        : list_(list), command_(command) {
+    BenchWindow(veltra::Playlist& list, AddDirCommand& command, bool withView) : list_(list), command_(command) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"VeltraScanBench";
         RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"scan bench", WS_POPUP | WS_VISIBLE, 100, 100, 291, 315,
-                                nullptr, nullptr, wc.hInstance, this);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"scan bench", WS_POPUP | WS_VISIBLE, 100, 100, 291, 315, nullptr,
+                                nullptr, wc.hInstance, this);
         if (!withView) return;
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);

@@ -266,8 +266,8 @@ void ConfirmFolderPicker(HWND picker, DWORD pid, const std::wstring& folder) {
 }
 
 bool DropFiles(POINT screen, const std::vector<std::wstring>& paths) {
-    std::wstring commandLine = L"\"" + Program::BuiltDropSource() + L"\" " + std::to_wstring(screen.x) + L" " +
-                               std::to_wstring(screen.y);
+    std::wstring commandLine =
+        L"\"" + Program::BuiltDropSource() + L"\" " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
     for (const std::wstring& path : paths) commandLine += L" \"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -301,10 +301,12 @@ Program::Program(const std::wstring& folder, const std::wstring& exe) : folder_(
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     pid_ = info.dwProcessId;
-    WaitUntil([&] {
-        window_ = FindTopLevel({L"VeltraPlaylistMain", kCaption, pid_, false});
-        return window_ != nullptr;
-    }, 20s);
+    WaitUntil(
+        [&] {
+            window_ = FindTopLevel({L"VeltraPlaylistMain", kCaption, pid_, false});
+            return window_ != nullptr;
+        },
+        20s);
     if (window_) list_ = FindWindowExW(window_, nullptr, WC_LISTVIEWW, nullptr);
 }
 
@@ -355,8 +357,8 @@ std::wstring Program::Title(int row) const {
     item.pszText = reinterpret_cast<wchar_t*>(memory.Address() + sizeof(LVITEMW));
     item.cchTextMax = kChars;
     if (!memory.Write(0, &item, sizeof(item))) return L"<unreadable>";
-    const auto length = SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                     reinterpret_cast<LPARAM>(memory.Address()));
+    const auto length =
+        SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.Address()));
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
     if (!text.empty()) memory.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
     return text;

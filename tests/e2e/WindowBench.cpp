@@ -25,7 +25,8 @@ void Report(const char* what, double ms) { std::printf("%-52s %9.1f ms\n", what,
 int main() {
     TempFolder folder;
     std::string m3u;
-    for (int i = 1; i <= kSongs; ++i) m3u += "Album " + std::to_string(i / 100) + "\\Song_" + std::to_string(i) + ".mp3\r\n";
+    for (int i = 1; i <= kSongs; ++i)
+        m3u += "Album " + std::to_string(i / 100) + "\\Song_" + std::to_string(i) + ".mp3\r\n";
     WriteBytes(folder.Path() + L"big.m3u", m3u);
 
     Program app(folder.Path());

@@ -29,7 +29,7 @@ const std::vector<std::wstring> kSongTitles = {L"First Song", L"Second", L"Third
 
 // The hand-off lines: songs inside the program folder relative to it, others whole.
 const std::vector<std::string> kHandOffLines = {
-    "Music\\01 - First_Song.mp3", "Music\\02-Second.mp3",   "Music\\Third_Song.mp3",
+    "Music\\01 - First_Song.mp3",   "Music\\02-Second.mp3",     "Music\\Third_Song.mp3",
     "Music\\Live\\04 - Fourth.mp3", "D:\\Elsewhere\\Fifth.mp3", "Music\\06 - Sixth_Song.mp3",
 };
 
@@ -148,8 +148,10 @@ TEST_F(WindowTest, PopupsOpenAtTheirPlacesAndOnlyOverTheirZones) {
         bool right;
     };
     const Case cases[] = {
-        {kFileZone, {22, 60}, false},  {kAddZone, {68, 60}, false}, {kDeleteZone, {109, 60}, false},
-        {kFileZone, {22, 60}, true},   // the right button clicks too
+        {kFileZone, {22, 60}, false},
+        {kAddZone, {68, 60}, false},
+        {kDeleteZone, {109, 60}, false},
+        {kFileZone, {22, 60}, true},  // the right button clicks too
     };
     for (const Case& c : cases) {
         HWND popup = app.ClickZoneForPopup(c.zone, c.right);
@@ -304,7 +306,8 @@ TEST_F(WindowTest, ScrollBarShowsWhileTheSongsOutgrowTheList) {
     // when the last song that did not fit goes.
     const auto barColumn = [&] {
         std::vector<COLORREF> column;
-        for (LONG y = list.top - origin.y; y < list.bottom - origin.y; ++y) column.push_back(ScreenColour(app, {bar.x, y}));
+        for (LONG y = list.top - origin.y; y < list.bottom - origin.y; ++y)
+            column.push_back(ScreenColour(app, {bar.x, y}));
         return column;
     };
     ClickRow(app, 0);
@@ -314,7 +317,8 @@ TEST_F(WindowTest, ScrollBarShowsWhileTheSongsOutgrowTheList) {
         ChooseFromPopup(app, kDeleteZone, 'S');
         ASSERT_TRUE(WaitUntil([&] { return app.Count() == count - 1; }));
         if (count - 1 > rows) {
-            EXPECT_TRUE(WaitUntil([&] { return barColumn() != before; })) << count - 1 << " songs: the thumb is redrawn";
+            EXPECT_TRUE(WaitUntil([&] { return barColumn() != before; }))
+                << count - 1 << " songs: the thumb is redrawn";
         }
     }
     EXPECT_TRUE(WaitUntil([&] { return ScreenColour(app, bar) == background; }))
@@ -347,10 +351,11 @@ TEST_F(WindowTest, SaveThroughTheDialogWritesTheWholeList) {
     ConfirmFileDialog(dialog, target);
     // A saved playlist holds the whole list, whatever song plays; paths inside its folder are relative.
     const std::string expected =
-        "01 - First_Song.mp3\r\n02-Second.mp3\r\nThird_Song.mp3\r\nLive\\04 - Fourth.mp3\r\nD:\\Elsewhere\\Fifth.mp3\r\n"
+        "01 - First_Song.mp3\r\n02-Second.mp3\r\nThird_Song.mp3\r\nLive\\04 - "
+        "Fourth.mp3\r\nD:\\Elsewhere\\Fifth.mp3\r\n"
         "06 - Sixth_Song.mp3\r\n";
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(target) == expected; }))
-        << "saved:\n" << ReadBytes(target).value_or("<missing>");
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(target) == expected; })) << "saved:\n"
+                                                                          << ReadBytes(target).value_or("<missing>");
     EXPECT_EQ(app.Titles(), kSongTitles);
 }
 
@@ -535,7 +540,8 @@ TEST_F(WindowTest, AddDirScansThePickedTreeAndHandsItOver) {
         if (title == L"Gamma") expected += "Tree\\Disc_2\\Gamma.mp3\r\n";
     }
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == expected; }))
-        << "hand-off:\n" << ReadBytes(app.HandOff()).value_or("<missing>");
+        << "hand-off:\n"
+        << ReadBytes(app.HandOff()).value_or("<missing>");
 
     // A cancelled picker adds nothing.
     picker = ChooseAddDir(app);

@@ -122,9 +122,9 @@ TEST(Playlist, DeleteSelectsTheEntryThatTookThePlace) {
         std::ptrdiff_t selectedAfter;
         bool upDownAfter;
     } cases[] = {
-        {5, 2, 2, true},   // the former entry 3 moves into place 2
-        {5, 4, 3, true},   // the last one: its predecessor
-        {1, 0, -1, false}, // the only one: nothing left, Up and Down disabled
+        {5, 2, 2, true},    // the former entry 3 moves into place 2
+        {5, 4, 3, true},    // the last one: its predecessor
+        {1, 0, -1, false},  // the only one: nothing left, Up and Down disabled
     };
     for (const auto& c : cases) {
         Playlist list;

@@ -24,11 +24,12 @@ TEST(SongStore, TitleComesFromTheKindOfSong) {
     songs.AddTitledByPath(L"http://radio.example:8000/stream");
     songs.Add(L"Own title", L"C:\\x.mp3");
     songs.Add(L"", L"C:\\untitled.mp3");
-    EXPECT_EQ(Contents(songs), (std::vector<Entry>{{L"My Song", L"C:\\Music\\01 - My_Song.mp3"},
-                                                   {L"cover (picture)", L"C:\\Pics\\cover.JPG"},
-                                                   {L"http://radio.example:8000/stream", L"http://radio.example:8000/stream"},
-                                                   {L"Own title", L"C:\\x.mp3"},
-                                                   {L"", L"C:\\untitled.mp3"}}));
+    EXPECT_EQ(Contents(songs),
+              (std::vector<Entry>{{L"My Song", L"C:\\Music\\01 - My_Song.mp3"},
+                                  {L"cover (picture)", L"C:\\Pics\\cover.JPG"},
+                                  {L"http://radio.example:8000/stream", L"http://radio.example:8000/stream"},
+                                  {L"Own title", L"C:\\x.mp3"},
+                                  {L"", L"C:\\untitled.mp3"}}));
 }
 
 // Songs added, erased, swapped and appended at random, against a plain vector doing the same. Each round

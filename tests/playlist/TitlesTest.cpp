@@ -41,14 +41,14 @@ TEST(GetTitle, WorkedExamplesAndEdges) {
         // Leading-number reading: a point before the digits, exponents, blanks inside the number.
         {L".5-x.mp3", L"x"},
         {L"0.-x.mp3", L"0.-x"},
-        {L"1E-x.mp3", L"x"},       // "1", the E without digits does not belong to the number
-        {L"0E5-x.mp3", L"0E5-x"},  // zero whatever the exponent
+        {L"1E-x.mp3", L"x"},                 // "1", the E without digits does not belong to the number
+        {L"0E5-x.mp3", L"0E5-x"},            // zero whatever the exponent
         {L"1E-999 - x.mp3", L"1E-999 - x"},  // too small to be above 0: no cut
         {L"9D9 - x.mp3", L"9D9 - x"},        // positive, but positions 3 and 4 are "9 "
         {L"2\t-x.mp3", L"x"},                // a tab inside is ignored by the number, not by position 3
         {L"+5-x.mp3", L"x"},
         {L"-5-x.mp3", L"-5-x"},
-        {L" 1-x.mp3", L"x"},      // a leading blank is skipped by the number, the dash stays 3rd
+        {L" 1-x.mp3", L"x"},  // a leading blank is skipped by the number, the dash stays 3rd
         {L"", L""},
     };
     for (const auto& c : cases) {
@@ -68,10 +68,10 @@ TEST(LeadingNumber, Readings) {
         const wchar_t* text;
         bool positive;
     } cases[] = {
-        {L"1", true},     {L".5", true},      {L"5.", true},     {L" \t\n7", true}, {L"1 0", true},
-        {L"0", false},    {L"-1", false},     {L"abc", false},   {L"", false},      {L".", false},
-        {L"1e3", true},   {L"1D+2", true},    {L"2e-1", true},   {L"1e-400", false}, {L"1e400", true},
-        {L"0.0001", true}, {L"1.2.3", true},  {L"- 4", false},   {L"+ 4", true},
+        {L"1", true},      {L".5", true},    {L"5.", true},   {L" \t\n7", true},  {L"1 0", true},
+        {L"0", false},     {L"-1", false},   {L"abc", false}, {L"", false},       {L".", false},
+        {L"1e3", true},    {L"1D+2", true},  {L"2e-1", true}, {L"1e-400", false}, {L"1e400", true},
+        {L"0.0001", true}, {L"1.2.3", true}, {L"- 4", false}, {L"+ 4", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LeadingNumberIsPositive(c.text), c.positive) << testing::PrintToString(std::wstring(c.text));
@@ -83,8 +83,8 @@ TEST(IsPic, LastFourCharacters) {
         const wchar_t* text;
         bool pic;
     } cases[] = {
-        {L"x.jpg", true},  {L"X.Bmp", true}, {L"a\\b.GIF", true}, {L".BMP", true}, {L"x.jpeg", false},
-        {L"x.bmp ", false}, {L"jpg", false}, {L"", false},        {L"x.png", false},
+        {L"x.jpg", true},   {L"X.Bmp", true}, {L"a\\b.GIF", true}, {L".BMP", true},   {L"x.jpeg", false},
+        {L"x.bmp ", false}, {L"jpg", false},  {L"", false},        {L"x.png", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPic(c.text), c.pic) << testing::PrintToString(std::wstring(c.text));
 }

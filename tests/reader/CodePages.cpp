@@ -38,9 +38,12 @@ std::wstring FromCp1251(std::string_view bytes) {
     std::wstring out;
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out.push_back(static_cast<wchar_t>(b));
-        else if (b < 0xC0) out.push_back(static_cast<wchar_t>(kCp1251High[b - 0x80]));
-        else out.push_back(static_cast<wchar_t>(0x0410 + (b - 0xC0)));
+        if (b < 0x80)
+            out.push_back(static_cast<wchar_t>(b));
+        else if (b < 0xC0)
+            out.push_back(static_cast<wchar_t>(kCp1251High[b - 0x80]));
+        else
+            out.push_back(static_cast<wchar_t>(0x0410 + (b - 0xC0)));
     }
     return out;
 }

@@ -92,8 +92,8 @@ std::vector<std::wstring> FilterItems(HWND dialog) {
     const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-        item.resize(static_cast<std::size_t>(
-            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        item.resize(
+            static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
         items.push_back(item);
     }
     return items;
@@ -177,8 +177,8 @@ protected:
 TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialFolder) {
     const FileDialogRequest request{L"Load Playlist", kLoadFilter, 1, lists, L""};
     std::optional<FileDialogResult> result;
-    const Seen seen = Drive(L"Load Playlist", Answer{2, L"typed and missing.txt"},
-                            [&] { result = dialog.ShowOpen(request); });
+    const Seen seen =
+        Drive(L"Load Playlist", Answer{2, L"typed and missing.txt"}, [&] { result = dialog.ShowOpen(request); });
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.filters, kLoadFilters);
@@ -228,8 +228,7 @@ TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
     Playlist list;
     test::WriteBytes(lists + L"rock.m3u", "#EXTM3U\r\n#EXTINF:1,One\r\none.mp3\r\nC:\\two.mp3\r\n");
 
-    Seen seen = Drive(L"Load Playlist", Answer{0, lists + L"rock.m3u"},
-                      [&] { MenuLoad(list, dialog, writer, other); });
+    Seen seen = Drive(L"Load Playlist", Answer{0, lists + L"rock.m3u"}, [&] { MenuLoad(list, dialog, writer, other); });
     ASSERT_TRUE(seen.closed);
     EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"one", lists + L"one.mp3"}, {L"two", L"C:\\two.mp3"}}));
     EXPECT_EQ(list.TNum(), 1u);

@@ -92,8 +92,9 @@ TEST_F(LoadSaveTest, TheLoadDialogStartsOnTheM3uFilterInDefPathEveryTime) {
     for (const auto& shown : dialog.shown) {
         EXPECT_FALSE(shown.save);
         EXPECT_EQ(shown.request.title, L"Load Playlist");
-        EXPECT_EQ(shown.request.filter, L"MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS|"
-                                        L"TXT Playlists (*.TXT)|*.TXT|ALL files (*.*)|*.*");
+        EXPECT_EQ(shown.request.filter,
+                  L"MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS|"
+                  L"TXT Playlists (*.TXT)|*.TXT|ALL files (*.*)|*.*");
         EXPECT_EQ(shown.request.filterIndex, 1);
         EXPECT_EQ(shown.request.fileName, L"");
     }

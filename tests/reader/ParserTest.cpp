@@ -203,16 +203,23 @@ TEST(EncodingTest, MarksNamesAndContentChooseTheEncoding) {
         {"ANSI", "Caf\xE9.mp3\r\n", PlaylistKind::Lines, L"C:\\Lists\\Café.mp3"},
         {"ANSI where UTF-8 cannot be", "Caf\xE9 \xC3\xA9.mp3\r\n", PlaylistKind::Lines, L"C:\\Lists\\Café Ã©.mp3"},
         {"UTF-8 without a mark", "Caf\xC3\xA9.mp3\n", PlaylistKind::Lines, L"C:\\Lists\\Café.mp3"},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "Caf\xC3\xA9.mp3\n", PlaylistKind::Lines, L"C:\\Lists\\Café.mp3"},
-        {"UTF-8 mark before a drive", "\xEF\xBB\xBF" "C:\\Music\\File1.mp3", PlaylistKind::Lines,
-         L"C:\\Music\\File1.mp3"},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9.mp3\n",
+         PlaylistKind::Lines, L"C:\\Lists\\Café.mp3"},
+        {"UTF-8 mark before a drive",
+         "\xEF\xBB\xBF"
+         "C:\\Music\\File1.mp3",
+         PlaylistKind::Lines, L"C:\\Music\\File1.mp3"},
         {"UTF-8 mark before a comment", "\xEF\xBB\xBF#EXTM3U\nx.mp3", PlaylistKind::Lines, L"C:\\Lists\\x.mp3"},
-        {"UTF-8 mark in a PLS", "\xEF\xBB\xBF[playlist]\nFile1=\xD0\xAE.mp3\n", PlaylistKind::Pls,
-         L"C:\\Lists\\Ю.mp3"},
+        {"UTF-8 mark in a PLS", "\xEF\xBB\xBF[playlist]\nFile1=\xD0\xAE.mp3\n", PlaylistKind::Pls, L"C:\\Lists\\Ю.mp3"},
         {"M3U8 is UTF-8 whatever the bytes", "Caf\xE9.mp3\n", PlaylistKind::Utf8Lines, L"C:\\Lists\\Caf\uFFFD.mp3"},
         {"M3U8 with a mark", "\xEF\xBB\xBFx:\\\xC3\xA5.mp3\r\n", PlaylistKind::Utf8Lines, L"x:\\å.mp3"},
-        {"UTF-16LE", std::string("\xFF\xFE" "C\0:\0\\\0\xE9\0.\0m\0p\0\x33\0\r\0\n\0", 22), PlaylistKind::Lines,
-         L"C:\\é.mp3"},
+        {"UTF-16LE",
+         std::string("\xFF\xFE"
+                     "C\0:\0\\\0\xE9\0.\0m\0p\0\x33\0\r\0\n\0",
+                     22),
+         PlaylistKind::Lines, L"C:\\é.mp3"},
         {"UTF-16BE", std::string("\xFE\xFF\x04\x2E\0\n", 6), PlaylistKind::Lines, L"C:\\Lists\\Ю"},
         {"UTF-16LE beyond the BMP", std::string("\xFF\xFE\x3C\xD8\xB5\xDF\x0A\0", 8), PlaylistKind::Lines,
          L"C:\\Lists\\\U0001F3B5"},
@@ -244,7 +251,10 @@ TEST(EncodingTest, InvalidSequencesBecomeReplacementCharacters) {
         {"four bytes", "\xF0\x9F\x8E\xB5", L"\U0001F3B5"},
         {"highest", "\xF4\x8F\xBF\xBF", L"\U0010FFFF"},
         {"cut short at the end", "a\xC3", L"a" + r},
-        {"cut short before ASCII", "\xE2\x82" "A", r + L"A"},
+        {"cut short before ASCII",
+         "\xE2\x82"
+         "A",
+         r + L"A"},
         {"overlong slash", "\xC0\xAF", r + r},
         {"overlong three bytes", "\xE0\x80\xAF", r + r + r},
         {"surrogate", "\xED\xA0\x80", r + r + r},
@@ -266,10 +276,26 @@ TEST(EncodingTest, InvalidSequencesBecomeReplacementCharacters) {
         std::string bytes;
         std::wstring text;
     } utf16[] = {
-        {"lone high surrogate at the end", std::string("\xFF\xFE" "a\0\x3C\xD8", 6), L"a" + r},
-        {"high surrogate before a letter", std::string("\xFF\xFE\x3C\xD8" "b\0", 6), r + L"b"},
-        {"lone low surrogate", std::string("\xFF\xFE\xB5\xDF" "c\0", 6), r + L"c"},
-        {"odd byte at the end", std::string("\xFF\xFE" "d\0e", 5), L"d" + r},
+        {"lone high surrogate at the end",
+         std::string("\xFF\xFE"
+                     "a\0\x3C\xD8",
+                     6),
+         L"a" + r},
+        {"high surrogate before a letter",
+         std::string("\xFF\xFE\x3C\xD8"
+                     "b\0",
+                     6),
+         r + L"b"},
+        {"lone low surrogate",
+         std::string("\xFF\xFE\xB5\xDF"
+                     "c\0",
+                     6),
+         r + L"c"},
+        {"odd byte at the end",
+         std::string("\xFF\xFE"
+                     "d\0e",
+                     5),
+         L"d" + r},
     };
     for (const auto& c : utf16) {
         SCOPED_TRACE(c.what);

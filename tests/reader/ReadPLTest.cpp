@@ -109,10 +109,8 @@ TEST_F(ReadPLTest, TheKindComesFromTheNameInAnyCase) {
         const wchar_t* name;
         const char* bytes;
     } cases[] = {
-        {L"ROCK.M3U", "a.mp3\r\n"},
-        {L"Rock.M3u", "a.mp3\n"},
-        {L"list.TXT", "a.mp3\r"},
-        {L"radio.PlS", "[playlist]\nfile1=a.mp3\nNumberOfEntries=1\n"},
+        {L"ROCK.M3U", "a.mp3\r\n"}, {L"Rock.M3u", "a.mp3\n"},
+        {L"list.TXT", "a.mp3\r"},   {L"radio.PlS", "[playlist]\nfile1=a.mp3\nNumberOfEntries=1\n"},
         {L"utf.M3U8", "a.mp3"},
     };
     for (const auto& c : cases) {
@@ -128,8 +126,12 @@ TEST_F(ReadPLTest, AnsiAndUtf8FilesGiveTheSameNames) {
     if (!platform::TryToAnsi(L"Café", ansi)) GTEST_SKIP() << "the system's code page has no é";
     WriteBytes(lists + L"ansi.m3u", ansi + ".mp3\r\n");
     WriteBytes(lists + L"utf8.m3u", "Caf\xC3\xA9.mp3\r\n");
-    WriteBytes(lists + L"marked.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9.mp3\r\n");
-    WriteBytes(lists + L"wide.m3u", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0.\0m\0p\0\x33\0", 18));
+    WriteBytes(lists + L"marked.txt",
+               "\xEF\xBB\xBF"
+               "Caf\xC3\xA9.mp3\r\n");
+    WriteBytes(lists + L"wide.m3u", std::string("\xFF\xFE"
+                                                "C\0a\0f\0\xE9\0.\0m\0p\0\x33\0",
+                                                18));
     for (const wchar_t* name : {L"ansi.m3u", L"utf8.m3u", L"marked.txt", L"wide.m3u"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         ASSERT_TRUE(ReadPL(list, lists + name, writer));
@@ -145,8 +147,8 @@ TEST_F(ReadPLTest, APlaylistResolvesAgainstItsOwnFolderWhereverItIs) {
     ASSERT_TRUE(ReadPL(list, folder + L"navidrome-bom-test-utf16.m3u", writer));
     EXPECT_EQ(Paths(list), std::vector<std::wstring>{folder + L"test.mp3"});
     ASSERT_TRUE(ReadPL(list, folder + L"dopamine-Test.m3u", writer));
-    EXPECT_EQ(Paths(list), (std::vector<std::wstring>{L"C:\\Music\\File1.mp3", L"C:\\Music\\File2.mp3",
-                                                      L"C:\\Music\\File3.mp3"}));
+    EXPECT_EQ(Paths(list),
+              (std::vector<std::wstring>{L"C:\\Music\\File1.mp3", L"C:\\Music\\File2.mp3", L"C:\\Music\\File3.mp3"}));
     EXPECT_EQ(HandOff(), "C:\\Music\\File1.mp3\r\nC:\\Music\\File2.mp3\r\nC:\\Music\\File3.mp3\r\n");
 }
 

@@ -11,8 +11,8 @@ TempFolder::TempFolder() {
     static unsigned counter = 0;
     const std::filesystem::path root = std::filesystem::temp_directory_path();
     for (;;) {
-        const auto candidate = root / (L"veltra-reader-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(++counter));
+        const auto candidate =
+            root / (L"veltra-reader-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate.wstring() + L"\\";
             return;

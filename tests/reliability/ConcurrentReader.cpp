@@ -56,8 +56,8 @@ ReaderReport ConcurrentReader::Stop() {
     FILE* in = _wfopen(report_.c_str(), L"rb");
     if (!in) return report;
     std::size_t distinct = 0;
-    if (std::fscanf(in, "reads %lu failed-opens %lu distinct %zu\n", &report.reads, &report.failedOpens,
-                    &distinct) == 3) {
+    if (std::fscanf(in, "reads %lu failed-opens %lu distinct %zu\n", &report.reads, &report.failedOpens, &distinct) ==
+        3) {
         for (std::size_t i = 0; i < distinct; ++i) {
             unsigned long count = 0;
             std::size_t length = 0;

@@ -34,8 +34,7 @@ std::vector<Version> MakeVersions(std::size_t count) {
     for (std::size_t v = 0; v < count; ++v) {
         const std::size_t length = 1 + (v * 7) % 23;
         for (std::size_t s = 0; s < length; ++s) {
-            const std::string path =
-                "D:\\Music\\Version " + std::to_string(v) + "\\Song " + std::to_string(s) + ".mp3";
+            const std::string path = "D:\\Music\\Version " + std::to_string(v) + "\\Song " + std::to_string(s) + ".mp3";
             versions[v].list.Append(L"t", std::wstring(path.begin(), path.end()));
             versions[v].bytes += path + "\r\n";
         }
@@ -56,7 +55,8 @@ ULONGLONG FileIdentity(const std::wstring& path) {
 
 std::string Printable(const std::string& bytes) {
     std::string out;
-    for (char c : bytes.substr(0, 400)) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+    for (char c : bytes.substr(0, 400))
+        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
     return out;
 }
 
@@ -65,8 +65,9 @@ void ExpectOnlyWholeVersions(const ReaderReport& report, const std::vector<Versi
     std::set<std::string> whole;
     for (const Version& v : versions) whole.insert(v.bytes);
     for (const auto& [content, count] : report.contents) {
-        EXPECT_TRUE(whole.count(content)) << count << " read(s) of " << content.size()
-                                          << " bytes matching no complete version:\n" << Printable(content);
+        EXPECT_TRUE(whole.count(content))
+            << count << " read(s) of " << content.size() << " bytes matching no complete version:\n"
+            << Printable(content);
     }
 }
 
@@ -110,10 +111,10 @@ TEST_F(HandOff, ReaderInATightLoopOnlySeesWholeLists) {
     const WriteFigures figures = WriteRounds(writer, versions, 600);
     const ReaderReport report = reader.Stop();
 
-    std::printf("[ figures  ] %zu writes, %zu failed, %zu rewritten in place; reader: %lu reads, %lu failed opens, "
-                "%zu distinct contents\n",
-                figures.writes, figures.failed, figures.inPlace, report.reads, report.failedOpens,
-                report.contents.size());
+    std::printf(
+        "[ figures  ] %zu writes, %zu failed, %zu rewritten in place; reader: %lu reads, %lu failed opens, "
+        "%zu distinct contents\n",
+        figures.writes, figures.failed, figures.inPlace, report.reads, report.failedOpens, report.contents.size());
     EXPECT_EQ(figures.failed, 0u);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_GT(report.reads, 100u) << "the reader must overlap the writes to prove anything";
@@ -146,9 +147,10 @@ TEST_F(HandOff, ReaderHoldingTheFileWithoutDeleteSharing) {
         EXPECT_FALSE(content.empty()) << count << " empty read(s)";
         if (!whole.count(content)) torn += count;
     }
-    std::printf("[ figures  ] %zu writes, %zu failed, %zu rewritten in place; holder: %lu reads, %lu failed opens, "
-                "%lu caught a rewrite in place half done\n",
-                figures.writes, figures.failed, figures.inPlace, report.reads, report.failedOpens, torn);
+    std::printf(
+        "[ figures  ] %zu writes, %zu failed, %zu rewritten in place; holder: %lu reads, %lu failed opens, "
+        "%lu caught a rewrite in place half done\n",
+        figures.writes, figures.failed, figures.inPlace, report.reads, report.failedOpens, torn);
     EXPECT_EQ(messages.shown.size(), figures.failed) << "every failed write is reported once";
     for (const std::wstring& text : messages.shown) EXPECT_EQ(text, L"Unable to write Playlist!");
     EXPECT_GT(figures.inPlace, 0u) << "the holder never blocked a replace; the in-place path went untested";

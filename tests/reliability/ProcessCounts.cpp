@@ -27,8 +27,8 @@ long GdiFromTable(HANDLE process) {
     ULONG length = 0;
     if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof(basic), &length) != 0) return -1;
     void* table = nullptr;
-    if (!ReadProcessMemory(process, static_cast<char*>(static_cast<void*>(basic.PebBaseAddress)) + kPebGdiTable,
-                           &table, sizeof(table), nullptr) ||
+    if (!ReadProcessMemory(process, static_cast<char*>(static_cast<void*>(basic.PebBaseAddress)) + kPebGdiTable, &table,
+                           sizeof(table), nullptr) ||
         !table) {
         return -1;
     }
@@ -124,8 +124,10 @@ std::pair<long, long> HandlesFromSystemList(DWORD pid) {
     long keys = 0;
     ForEachHandle(list, [&](const SystemHandle& h) {
         if (h.pid != pid) return;
-        if (h.type == keyType) ++keys;
-        else ++others;
+        if (h.type == keyType)
+            ++keys;
+        else
+            ++others;
     });
     return {others, keys};
 }

@@ -13,7 +13,7 @@ namespace veltra::reliability {
 
 struct ProcessCounts {
     long gdiObjects = -1;
-    long userObjects = -1;  // under Wine: the process's windows, hidden and message-only ones included
+    long userObjects = -1;   // under Wine: the process's windows, hidden and message-only ones included
     long handles = -1;       // registry keys not included
     long registryKeys = -1;  // kept apart: Wine's open dialog leaves one open per confirmed dialog
     bool operator==(const ProcessCounts&) const = default;

@@ -45,7 +45,9 @@ bool Responds(const Program& program, std::chrono::milliseconds timeout) {
 }
 
 // What the list shows for a title: a list control draws a text up to its first NUL.
-std::wstring Shown(const std::wstring& title) { return title.substr(0, std::min(title.find(L'\0'), std::size_t{1023})); }
+std::wstring Shown(const std::wstring& title) {
+    return title.substr(0, std::min(title.find(L'\0'), std::size_t{1023}));
+}
 
 // Rows worth reading one by one: all of a short list, the ends and a spread of a long one.
 std::vector<std::size_t> SampleRows(std::size_t count) {
@@ -113,10 +115,14 @@ std::vector<Hostile> HostileFiles(bool large) {
     static const char kNul[] = "D:\\Music\\Before\0After.mp3\r\n\0\0\0\r\n\t\0x.mp3\r\nD:\\Music\\Plain.mp3\r\n";
     files.push_back({"nul-bytes.m3u", std::string(kNul, sizeof kNul - 1), 4});
     // Invalid UTF-8: a stray continuation byte, bytes that never occur, a sequence cut short.
-    files.push_back({"broken.m3u8", "D:\\Music\\Caf\xC3\xA9.mp3\r\nD:\\Music\\Bad\x80\xFF\xFE.mp3\r\nD:\\Music\\Cut\xE2\x82.mp3\r\n", 3});
+    files.push_back({"broken.m3u8",
+                     "D:\\Music\\Caf\xC3\xA9.mp3\r\nD:\\Music\\Bad\x80\xFF\xFE.mp3\r\nD:\\Music\\Cut\xE2\x82.mp3\r\n",
+                     3});
     // UTF-16 with a high surrogate that no low one follows, and a lone low one.
     std::string utf16 = "\xFF\xFE";
-    for (wchar_t c : std::wstring(L"D:\\Music\\A\xD800" L"B.mp3\r\nD:\\Music\\\xDC00" L"C.mp3\r\nD:\\Music\\Ok.mp3\r\n")) {
+    for (wchar_t c : std::wstring(L"D:\\Music\\A\xD800"
+                                  L"B.mp3\r\nD:\\Music\\\xDC00"
+                                  L"C.mp3\r\nD:\\Music\\Ok.mp3\r\n")) {
         utf16.push_back(static_cast<char>(c & 0xFF));
         utf16.push_back(static_cast<char>(c >> 8));
     }
@@ -169,17 +175,20 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
         }
 
         const std::size_t peak = PeakWorkingSet(program.Pid());
-        const double multiple = static_cast<double>(peak - std::min(peak, before)) / static_cast<double>(file.bytes.size());
-        std::printf("[ figures  ] %-15s %10zu bytes, %7zu rows, loaded in %.2f s, peak working set %zu MB "
-                    "(%zu MB before), growth %zu MB = %.1f x the file\n",
-                    file.name.c_str(), file.bytes.size(), entries.size(), seconds, peak >> 20, before >> 20,
-                    (peak - std::min(peak, before)) >> 20, multiple);
+        const double multiple =
+            static_cast<double>(peak - std::min(peak, before)) / static_cast<double>(file.bytes.size());
+        std::printf(
+            "[ figures  ] %-15s %10zu bytes, %7zu rows, loaded in %.2f s, peak working set %zu MB "
+            "(%zu MB before), growth %zu MB = %.1f x the file\n",
+            file.name.c_str(), file.bytes.size(), entries.size(), seconds, peak >> 20, before >> 20,
+            (peak - std::min(peak, before)) >> 20, multiple);
         // Text doubles as UTF-16, each song keeps a path and a title, and the hand-off is written out.
         EXPECT_LE(peak - std::min(peak, before), 12 * file.bytes.size() + (64u << 20)) << "memory out of proportion";
 
         // What a person sees for the broken encodings and the NULs, independent of how the reader gets there.
         if (file.name == "broken.m3u8") {
-            EXPECT_EQ(program.Titles(), (std::vector<std::wstring>{L"Caf\u00e9", L"Bad\uFFFD\uFFFD\uFFFD", L"Cut\uFFFD"}));
+            EXPECT_EQ(program.Titles(),
+                      (std::vector<std::wstring>{L"Caf\u00e9", L"Bad\uFFFD\uFFFD\uFFFD", L"Cut\uFFFD"}));
         } else if (file.name == "unpaired.m3u") {
             EXPECT_EQ(program.Titles(), (std::vector<std::wstring>{L"A\uFFFDB", L"\uFFFDC", L"Ok"}));
         } else if (file.name == "nul-bytes.m3u") {
@@ -225,8 +234,8 @@ private:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"ReliabilityMovingPlayer";
         RegisterClassW(&wc);
-        HWND window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, title_.c_str(), WS_OVERLAPPEDWINDOW,
-                                      760, 200, 360, 316, nullptr, nullptr, wc.hInstance, nullptr);
+        HWND window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, title_.c_str(), WS_OVERLAPPEDWINDOW, 760, 200,
+                                      360, 316, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         ShowWindow(window, SW_SHOWNOACTIVATE);
         SetTimer(window, 1, 100, nullptr);
@@ -289,7 +298,8 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     std::vector<std::wstring> lists;
     for (int n : {3, 40, 1, 250}) {
         std::string bytes;
-        for (int s = 0; s < n; ++s) bytes += "D:\\Music\\List " + std::to_string(n) + "\\Song " + std::to_string(s) + ".mp3\r\n";
+        for (int s = 0; s < n; ++s)
+            bytes += "D:\\Music\\List " + std::to_string(n) + "\\Song " + std::to_string(s) + ".mp3\r\n";
         lists.push_back(folder.Path() + L"list" + std::to_wstring(n) + L".m3u");
         e2e::WriteBytes(lists.back(), bytes);
     }
@@ -333,8 +343,8 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     auto print = [](const char* when, const ProcessCounts& c) {
-        std::printf("[ figures  ] %-14s GDI objects %ld, USER objects %ld, handles %ld (and %ld registry keys)\n",
-                    when, c.gdiObjects, c.userObjects, c.handles, c.registryKeys);
+        std::printf("[ figures  ] %-14s GDI objects %ld, USER objects %ld, handles %ld (and %ld registry keys)\n", when,
+                    c.gdiObjects, c.userObjects, c.handles, c.registryKeys);
     };
     std::printf("[ figures  ] %d popups, %d dialogs cancelled, %d loads, %.0f s of ticks (%ld player moves)\n",
                 ops.popups, ops.dialogs, ops.loads, seconds, moves);
@@ -364,12 +374,15 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     // The ticks did follow the player: the window sits at its left, level with its top.
     RECT mine{};
     RECT theirs{};
-    EXPECT_TRUE(e2e::WaitUntil([&] {
-        GetWindowRect(program.Window(), &mine);
-        GetWindowRect(player.Window(), &theirs);
-        return mine.right == theirs.left && mine.top == theirs.top;
-    }, 2s)) << "the window is at " << mine.left << "," << mine.top << ", the player at " << theirs.left << ","
-            << theirs.top;
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+            GetWindowRect(program.Window(), &mine);
+            GetWindowRect(player.Window(), &theirs);
+            return mine.right == theirs.left && mine.top == theirs.top;
+        },
+        2s))
+        << "the window is at " << mine.left << "," << mine.top << ", the player at " << theirs.left << ","
+        << theirs.top;
 }
 
 // Lists of different lengths whose lines all differ, saved as playlists, and every hand-off they can
@@ -408,15 +421,19 @@ int HandOffRounds(const Program& program, const HandOffLists& lists, int rounds)
         for (std::size_t l = 0; l < lists.files.size(); ++l) {
             const std::vector<std::string>& songs = lists.lines[l];
             EXPECT_TRUE(Load(program, lists.files[l]));
-            EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, 0); }))
-                << "load of " << songs.size() << " songs";
+            EXPECT_TRUE(e2e::WaitUntil([&] {
+                return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, 0);
+            })) << "load of "
+                << songs.size() << " songs";
             ++handOffs;
             for (int click = 0; click < 3; ++click) {
                 const int row = static_cast<int>((round * 7 + click * 5 + 1) % songs.size());
                 e2e::DoubleClick(program.Screen(program.RowPoint(row)));
                 EXPECT_TRUE(e2e::WaitUntil([&] {
-                    return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, static_cast<std::size_t>(row));
-                })) << "double-click on row " << row << " of " << songs.size();
+                    return e2e::ReadBytes(program.HandOff()) ==
+                           HandOffLists::Suffix(songs, static_cast<std::size_t>(row));
+                })) << "double-click on row "
+                    << row << " of " << songs.size();
                 ++handOffs;
             }
         }
@@ -441,9 +458,10 @@ TEST(ProgramHandOff, ReaderInATightLoopOnlySeesWholeLists) {
     const int handOffs = HandOffRounds(program, lists, 2);
     const ReaderReport report = reader.Stop();
 
-    std::printf("[ figures  ] %d hand-offs by loads and double-clicks; reader: %lu reads, %lu failed opens, "
-                "%zu distinct contents\n",
-                handOffs, report.reads, report.failedOpens, report.contents.size());
+    std::printf(
+        "[ figures  ] %d hand-offs by loads and double-clicks; reader: %lu reads, %lu failed opens, "
+        "%zu distinct contents\n",
+        handOffs, report.reads, report.failedOpens, report.contents.size());
     EXPECT_GT(report.reads, 100u);
     for (const auto& [content, count] : report.contents) {
         EXPECT_TRUE(lists.versions.count(content)) << count << " read(s) of a list that was never handed over:\n"
@@ -515,15 +533,15 @@ TEST(ProgramWriteFaults, SaveOnAFullDiskSaysSoOnceAndKeepsListAndFile) {
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         const std::string block(512, 'x');
         DWORD written = 0;
-        while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
-        }
+        while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {}
         CloseHandle(file);
     }
 
     ASSERT_TRUE(Save(program, saved));
     HWND message = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (message = MessageShowing(program, L"Unable to write Playlist!")) != nullptr; }))
-        << "no message for the failed save";
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return (message = MessageShowing(program, L"Unable to write Playlist!")) != nullptr;
+    })) << "no message for the failed save";
     e2e::CancelDialog(message);
     ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
     Sleep(1000);

@@ -55,8 +55,10 @@ int wmain(int argc, wchar_t** argv) {
         if (!ReadOpen(file, bytes)) return;
         ++reads;
         auto found = seen.find(bytes);
-        if (found != seen.end()) ++found->second;
-        else if (seen.size() < kMaxDistinct) seen.emplace(bytes, 1);
+        if (found != seen.end())
+            ++found->second;
+        else if (seen.size() < kMaxDistinct)
+            seen.emplace(bytes, 1);
     };
     while (WaitForSingleObject(stop, 0) == WAIT_TIMEOUT) {
         HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -24,9 +24,9 @@ std::wstring SystemDecode(UINT codePage, const std::string& bytes) {
 std::string SystemEncode(UINT codePage, DWORD flags, const std::wstring& text, BOOL* usedDefault) {
     if (text.empty()) return {};
     const int length = static_cast<int>(text.size());
-    std::string bytes(
-        static_cast<std::size_t>(WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefault)),
-        '\0');
+    std::string bytes(static_cast<std::size_t>(
+                          WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefault)),
+                      '\0');
     WideCharToMultiByte(codePage, flags, text.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                         usedDefault);
     return bytes;
@@ -36,12 +36,12 @@ TEST(Text, BytesDecodeAsTheSystemDecodesThemWhole) {
     const std::string cases[] = {
         "",
         "C:\\Music\\a.mp3\r\n",
-        "\xE9",                                  // nothing but one byte above ASCII
+        "\xE9",                                   // nothing but one byte above ASCII
         "Caf\xE9\r\nC:\\\xC4rger\\\x80\x9F.mp3",  // code-page letters between ASCII, undefined 0x81..0x9F too
         "\xE9\xE8\xE7 at the start, at the end \xFF",
         "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5\r\n",  // UTF-8: two, three and four bytes
-        "cut \xE2\x82",                          // UTF-8 cut short at the end
-        "cut \xE2\x82 before ASCII and \xC3",    // and before ASCII, and a lone lead byte last
+        "cut \xE2\x82",                                   // UTF-8 cut short at the end
+        "cut \xE2\x82 before ASCII and \xC3",             // and before ASCII, and a lone lead byte last
         "\xED\xA0\x80 surrogate, \xC0\xAF overlong",
     };
     for (const std::string& bytes : cases) {
@@ -55,7 +55,7 @@ TEST(Text, TextEncodesAsTheSystemEncodesItWhole) {
     const std::wstring cases[] = {
         L"",
         L"C:\\Music\\a.mp3\r\n",
-        L"Caf\u00e9\\\u00c4rger \u20ac.mp3",                  // all in the code page
+        L"Caf\u00e9\\\u00c4rger \u20ac.mp3",                   // all in the code page
         L"\u041f\u0435\u0441\u043d\u044f \u2014 \u00e9",       // Cyrillic: none of it in the code page
         L"note \U0001F3B5 and \xD800 alone and \xDC00 alone",  // a pair, and halves without partners
         L"\u0101\u0107 best fit \u0153",

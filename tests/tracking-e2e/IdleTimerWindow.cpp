@@ -5,8 +5,7 @@
 
 namespace {
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         return 0;
@@ -20,8 +19,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
-{
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = WndProc;
@@ -32,9 +30,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     if (!RegisterClassExW(&wc)) {
         return 1;
     }
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Idle timer window",
-                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 446, 125, 293, 316, nullptr, nullptr,
-                                instance, nullptr);
+    HWND hwnd =
+        CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Idle timer window", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                        446, 125, 293, 316, nullptr, nullptr, instance, nullptr);
     if (!hwnd) {
         return 1;
     }

@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kRounds = 10000;
 
-double Now()
-{
+double Now() {
     LARGE_INTEGER count;
     LARGE_INTEGER frequency;
     QueryPerformanceCounter(&count);
@@ -31,8 +30,7 @@ double Now()
 }
 
 template <typename Call>
-void Time(const char* label, Call call)
-{
+void Time(const char* label, Call call) {
     call();  // warm
     const double start = Now();
     for (int i = 0; i < kRounds; ++i) {
@@ -41,23 +39,24 @@ void Time(const char* label, Call call)
     std::printf("%-44s %8.2f us\n", label, (Now() - start) * 1e6 / kRounds);
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-int CountTopLevelWindows()
-{
+int CountTopLevelWindows() {
     int count = 0;
-    EnumWindows([](HWND, LPARAM param) -> BOOL { ++*reinterpret_cast<int*>(param); return TRUE; },
-                reinterpret_cast<LPARAM>(&count));
+    EnumWindows(
+        [](HWND, LPARAM param) -> BOOL {
+            ++*reinterpret_cast<int*>(param);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: tick-calls-bench \"Player title\" Z:\\path\\to\\Playlist.dat\n");
         return 2;
@@ -72,8 +71,8 @@ int wmain(int argc, wchar_t** argv)
     wc.lpszClassName = L"VeltraTickCallsBench";
     RegisterClassExW(&wc);
     // Like the playlist window: borderless, its size, shown without activation.
-    HWND own = CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Tick calls bench", WS_POPUP, 446, 125, 293,
-                               316, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND own = CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Tick calls bench", WS_POPUP, 446, 125, 293, 316,
+                               nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(own, SW_SHOWNOACTIVATE);
 
     HWND player = FindWindowW(nullptr, title.c_str());
@@ -98,20 +97,21 @@ int wmain(int argc, wchar_t** argv)
     });
     std::string settingsBytes;
     platform::ReadWholeFile(settings, settingsBytes);
-    Time("tracking::IniValue (parse only)", [&] {
-        tracking::IniValue(settingsBytes, L"Player", L"Name", platform::FromAnsi, platform::FromUtf8);
-    });
+    Time("tracking::IniValue (parse only)",
+         [&] { tracking::IniValue(settingsBytes, L"Player", L"Name", platform::FromAnsi, platform::FromUtf8); });
     Time("CreateFileW+ReadFile+CloseHandle", [&] {
-        HANDLE file = CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         char bytes[4096];
         DWORD got = 0;
         ReadFile(file, bytes, sizeof(bytes), &got, nullptr);
         CloseHandle(file);
     });
     Time("CreateFileW+CloseHandle", [&] {
-        HANDLE file = CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         CloseHandle(file);
     });
     Time("GetFileAttributesExW", [&] {

@@ -19,13 +19,12 @@ constexpr wchar_t kMainClass[] = L"VeltraPlaylistMain";
 constexpr int kWidth = 293;   // the playlist window's width in pixels (4395 twips)
 constexpr int kHeight = 316;  // its height at start (4740 twips)
 constexpr POINT kStart = {446, 125};
-constexpr POINT kTitlebarPoint = {64 + 74, 18};  // inside lTitlebar {64, 0, 148, 37}
+constexpr POINT kTitlebarPoint = {64 + 74, 18};   // inside lTitlebar {64, 0, 148, 37}
 constexpr POINT kDockPoint = {16 + 24, 294 + 8};  // inside the "< Dock" label {16, 294, 49, 17}
 // Long enough for several ticks of the 100 ms timer.
 constexpr auto kSeveralTicks = std::chrono::milliseconds(700);
 
-std::wstring WindowsPath(const char* unixPath)
-{
+std::wstring WindowsPath(const char* unixPath) {
     std::wstring path = L"Z:";
     for (const char* c = unixPath; *c; ++c) {
         path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
@@ -33,8 +32,7 @@ std::wstring WindowsPath(const char* unixPath)
     return path;
 }
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = 4000)
-{
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = 4000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) {
@@ -45,28 +43,20 @@ bool Eventually(const std::function<bool()>& condition, int timeoutMs = 4000)
     return condition();
 }
 
-RECT RectOf(HWND hwnd)
-{
+RECT RectOf(HWND hwnd) {
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     return rect;
 }
 
-std::string Describe(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
-           "x" + std::to_string(r.bottom - r.top) + ")";
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+           std::to_string(r.bottom - r.top) + ")";
 }
 
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return EqualRect(&a, &b) != FALSE;
-}
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
-bool Topmost(HWND hwnd)
-{
-    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
+bool Topmost(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 class Process {
 public:
@@ -75,19 +65,17 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() { Stop(); }
 
-    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder)
-    {
+    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = SW_SHOWNORMAL;
-        return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder.c_str(), &startup, &info_) != FALSE;
+        return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                              &startup, &info_) != FALSE;
     }
 
-    void Stop()
-    {
+    void Stop() {
         if (!info_.hProcess) {
             return;
         }
@@ -104,8 +92,7 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className)
-{
+HWND VisibleWindowOf(DWORD processId, const wchar_t* className) {
     struct Search {
         DWORD processId;
         const wchar_t* className;
@@ -129,8 +116,7 @@ HWND VisibleWindowOf(DWORD processId, const wchar_t* className)
 }
 
 // Pointer input through the system, so hit-testing and capture are the real ones.
-void PointerTo(POINT screen)
-{
+void PointerTo(POINT screen) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = static_cast<LONG>(std::ceil(screen.x * 65536.0 / GetSystemMetrics(SM_CXSCREEN)));
@@ -140,8 +126,7 @@ void PointerTo(POINT screen)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void Button(DWORD flag)
-{
+void Button(DWORD flag) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flag;
@@ -149,14 +134,12 @@ void Button(DWORD flag)
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
 }
 
-POINT At(HWND window, POINT inWindow)
-{
+POINT At(HWND window, POINT inWindow) {
     const RECT r = RectOf(window);
     return {r.left + inWindow.x, r.top + inWindow.y};
 }
 
-void Click(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP)
-{
+void Click(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
     PointerTo(screen);
     Button(down);
     Button(up);
@@ -164,8 +147,7 @@ void Click(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVEN
 
 class PlayerTrackingE2E : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         ++counter;
         wchar_t temp[MAX_PATH] = {};
@@ -173,9 +155,10 @@ protected:
         folder_ = std::wstring(temp) + L"veltra-tracking-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                   std::to_wstring(counter) + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-        ASSERT_TRUE(CopyFileW(WindowsPath(VELTRA_PROGRAM_EXE).c_str(), (folder_ + L"VeltraPlaylist.exe").c_str(), FALSE));
-        const std::wstring title = L"Stand-in player " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(counter);
+        ASSERT_TRUE(
+            CopyFileW(WindowsPath(VELTRA_PROGRAM_EXE).c_str(), (folder_ + L"VeltraPlaylist.exe").c_str(), FALSE));
+        const std::wstring title =
+            L"Stand-in player " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter);
         // Of equal length, so that switching Name between them leaves the file's size as it was.
         titleA_ = title + L" A";
         titleB_ = title + L" B";
@@ -183,8 +166,7 @@ protected:
         PointerTo({1270, 1010});
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         program_.Stop();
         playerA_.Stop();
         playerB_.Stop();
@@ -194,8 +176,7 @@ protected:
         RemoveDirectoryW(folder_.c_str());
     }
 
-    void WriteSettings(const std::wstring& name)
-    {
+    void WriteSettings(const std::wstring& name) {
         const std::string text = "[Player]\r\nName=" + std::string(name.begin(), name.end()) + "\r\n";
         HANDLE file = CreateFileW((folder_ + L"Playlist.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -205,8 +186,7 @@ protected:
         CloseHandle(file);
     }
 
-    HWND StartPlayer(Process& process, const std::wstring& title)
-    {
+    HWND StartPlayer(Process& process, const std::wstring& title) {
         if (!process.Start(WindowsPath(VELTRA_PLAYER_EXE), L"\"" + title + L"\" \"" + folder_ + L".\"", folder_)) {
             ADD_FAILURE() << "the stand-in player did not start";
             return nullptr;
@@ -217,8 +197,7 @@ protected:
         return hwnd;
     }
 
-    HWND StartProgram()
-    {
+    HWND StartProgram() {
         if (!program_.Start(folder_ + L"VeltraPlaylist.exe", L"", folder_)) {
             ADD_FAILURE() << "the program did not start";
             return nullptr;
@@ -229,15 +208,13 @@ protected:
         return hwnd;
     }
 
-    static void PlacePlayer(HWND player, int left, int top, int width, int height)
-    {
+    static void PlacePlayer(HWND player, int left, int top, int width, int height) {
         SetWindowPos(player, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // The start most scenarios share: Playlist.dat names player A, which stands at (600, 200), 400 wide
     // and `height` tall; the program starts and docks to its left.
-    void StartDocked(int height, HWND& player, HWND& playlist)
-    {
+    void StartDocked(int height, HWND& player, HWND& playlist) {
         WriteSettings(titleA_);
         player = StartPlayer(playerA_, titleA_);
         ASSERT_TRUE(player);
@@ -249,8 +226,7 @@ protected:
 
     // Where the playlist belongs beside a player shown normally: against its left edge, level with its
     // top and as tall, or against its right edge when there is no room on the left.
-    static RECT BesideOf(HWND player)
-    {
+    static RECT BesideOf(HWND player) {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
         GetWindowPlacement(player, &placement);
@@ -259,8 +235,7 @@ protected:
         return {left, p.top, left + kWidth, p.bottom};
     }
 
-    static ::testing::AssertionResult Becomes(HWND playlist, const RECT& expected)
-    {
+    static ::testing::AssertionResult Becomes(HWND playlist, const RECT& expected) {
         if (Eventually([&] { return SameRect(RectOf(playlist), expected); })) {
             return ::testing::AssertionSuccess();
         }
@@ -268,8 +243,7 @@ protected:
                << "playlist at " << Describe(RectOf(playlist)) << ", expected " << Describe(expected);
     }
 
-    static ::testing::AssertionResult StaysAt(HWND playlist, const RECT& expected)
-    {
+    static ::testing::AssertionResult StaysAt(HWND playlist, const RECT& expected) {
         const auto end = std::chrono::steady_clock::now() + kSeveralTicks;
         while (std::chrono::steady_clock::now() < end) {
             if (!SameRect(RectOf(playlist), expected)) {
@@ -291,8 +265,7 @@ protected:
 
 const RECT kStartRect = {kStart.x, kStart.y, kStart.x + kWidth, kStart.y + kHeight};
 
-TEST_F(PlayerTrackingE2E, SitsBesideThePlayerAndFollowsItsMovesAndSize)
-{
+TEST_F(PlayerTrackingE2E, SitsBesideThePlayerAndFollowsItsMovesAndSize) {
     WriteSettings(titleA_);
     HWND player = StartPlayer(playerA_, titleA_);
     ASSERT_TRUE(player);
@@ -317,8 +290,7 @@ TEST_F(PlayerTrackingE2E, SitsBesideThePlayerAndFollowsItsMovesAndSize)
     EXPECT_FALSE(Topmost(playlist));
 }
 
-TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack)
-{
+TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack) {
     HWND player = nullptr;
     HWND playlist = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
@@ -331,8 +303,7 @@ TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack)
 }
 
 // A playlist window that is hidden comes back with the player: shown normally beside it, or minimised.
-TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen)
-{
+TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen) {
     HWND player = nullptr;
     HWND playlist = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
@@ -351,8 +322,7 @@ TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen)
     EXPECT_TRUE(IsWindowVisible(playlist));
 }
 
-TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised)
-{
+TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised) {
     HWND player = nullptr;
     HWND playlist = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
@@ -378,8 +348,7 @@ TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised)
     EXPECT_FALSE(Topmost(playlist)) << "out of the topmost band";
 }
 
-TEST_F(PlayerTrackingE2E, MaximisedMinimisedMaximisedThenNormal)
-{
+TEST_F(PlayerTrackingE2E, MaximisedMinimisedMaximisedThenNormal) {
     HWND player = nullptr;
     HWND playlist = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
@@ -399,8 +368,7 @@ TEST_F(PlayerTrackingE2E, MaximisedMinimisedMaximisedThenNormal)
 
 // The player is not running at start: tracking stops at the first tick, and only a press on the title
 // bar followed by "< Dock" brings it back.
-TEST_F(PlayerTrackingE2E, PlayerNotRunningStopsTrackingUntilDocked)
-{
+TEST_F(PlayerTrackingE2E, PlayerNotRunningStopsTrackingUntilDocked) {
     WriteSettings(titleA_);
     HWND playlist = StartProgram();
     ASSERT_TRUE(playlist);
@@ -421,8 +389,7 @@ TEST_F(PlayerTrackingE2E, PlayerNotRunningStopsTrackingUntilDocked)
 }
 
 // Without a settings file the title is empty, and no window (Wine has untitled helper windows) is followed.
-TEST_F(PlayerTrackingE2E, EmptyPlayerNameFollowsNothing)
-{
+TEST_F(PlayerTrackingE2E, EmptyPlayerNameFollowsNothing) {
     HWND player = StartPlayer(playerA_, titleA_);
     ASSERT_TRUE(player);
     PlacePlayer(player, 600, 200, 400, 300);
@@ -443,8 +410,7 @@ TEST_F(PlayerTrackingE2E, EmptyPlayerNameFollowsNothing)
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
 }
 
-TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer)
-{
+TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer) {
     WriteSettings(titleA_);
     HWND playerA = StartPlayer(playerA_, titleA_);
     HWND playerB = StartPlayer(playerB_, titleB_);
@@ -463,8 +429,7 @@ TEST_F(PlayerTrackingE2E, ChangedNameFollowsTheOtherPlayer)
 
 // The player's window is looked up by its title: a window that takes another title is no longer the
 // player, and a player that exits and starts again is a new window, found when the playlist is docked.
-TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew)
-{
+TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew) {
     // Tall enough for the playlist's "< Dock" label.
     HWND player = nullptr;
     HWND playlist = nullptr;
@@ -493,8 +458,7 @@ TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew)
 
 // Two windows with the player's title: the playlist sits beside the one FindWindowW gives, the upper one,
 // and goes to the other when that one is raised above it.
-TEST_F(PlayerTrackingE2E, OfTwoPlayersWithOneTitleFollowsTheUpperOne)
-{
+TEST_F(PlayerTrackingE2E, OfTwoPlayersWithOneTitleFollowsTheUpperOne) {
     WriteSettings(titleA_);
     HWND first = StartPlayer(playerA_, titleA_);
     HWND second = StartPlayer(playerB_, titleA_);
@@ -515,8 +479,7 @@ TEST_F(PlayerTrackingE2E, OfTwoPlayersWithOneTitleFollowsTheUpperOne)
 }
 
 // Only the first 254 characters of the Name are looked up.
-TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters)
-{
+TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters) {
     std::wstring title = titleA_ + L" ";
     while (title.size() < 254) {
         title += static_cast<wchar_t>(L'a' + title.size() % 26);
@@ -530,8 +493,7 @@ TEST_F(PlayerTrackingE2E, LongNameIsCutTo254Characters)
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500})) << "follows the player named by the first 254";
 }
 
-TEST_F(PlayerTrackingE2E, TitleBarDragMovesByThePointerAndDockBringsItBack)
-{
+TEST_F(PlayerTrackingE2E, TitleBarDragMovesByThePointerAndDockBringsItBack) {
     // The playlist takes the player's height: tall enough here for its "< Dock" label.
     HWND player = nullptr;
     HWND playlist = nullptr;

@@ -17,8 +17,7 @@ struct DraggedWindow {
     void Press(int x, int y) { drag.Press(x, y, place.x, place.y); }
     // A pointer at screen position (sx, sy) in pixels, seen from the title bar of the window at its
     // current place; the title bar's top-left is at the window's own top-left.
-    void MoveTo(int sx, int sy, TwipsPerPixel scale)
-    {
+    void MoveTo(int sx, int sy, TwipsPerPixel scale) {
         const int x = sx - static_cast<int>(place.x / scale.x);
         const int y = sy - static_cast<int>(place.y / scale.y);
         if (const std::optional<TwipsPoint> target = drag.MoveTarget(x, y, scale)) {
@@ -28,8 +27,7 @@ struct DraggedWindow {
     }
 };
 
-TEST(TitlebarDrag, PointerDisplacementMovesTheWindow)
-{
+TEST(TitlebarDrag, PointerDisplacementMovesTheWindow) {
     DraggedWindow w;
     w.Press(20, 10);  // screen 466, 135
     EXPECT_EQ(w.drag.DragFlag, 1);
@@ -45,8 +43,7 @@ TEST(TitlebarDrag, PointerDisplacementMovesTheWindow)
     EXPECT_EQ(w.place, (TwipsPoint{6840 - 90 * 15, 1935 + 60 * 15}));
 }
 
-TEST(TitlebarDrag, MovesOnlyWhileDragging)
-{
+TEST(TitlebarDrag, MovesOnlyWhileDragging) {
     TitlebarDrag drag;
     EXPECT_FALSE(drag.MoveTarget(30, 14, k15).has_value()) << "a move without a press";
     drag.Press(20, 10, 6690, 1875);
@@ -62,8 +59,7 @@ TEST(TitlebarDrag, MovesOnlyWhileDragging)
     EXPECT_EQ(drag.MoveTarget(41, 29, k15), (TwipsPoint{3015, 3985}));
 }
 
-TEST(TitlebarDrag, SecondButtonKeepsTheGrabPoint)
-{
+TEST(TitlebarDrag, SecondButtonKeepsTheGrabPoint) {
     TitlebarDrag drag;
     drag.Press(20, 10, 6690, 1875);
     drag.Press(90, 30, 9990, 9990);  // e.g. the right button while the left is held
@@ -76,8 +72,7 @@ TEST(TitlebarDrag, SecondButtonKeepsTheGrabPoint)
     EXPECT_FALSE(drag.MoveTarget(30, 14, k15).has_value());
 }
 
-TEST(TitlebarDrag, NextMoveStartsWhereTheWindowReallyIs)
-{
+TEST(TitlebarDrag, NextMoveStartsWhereTheWindowReallyIs) {
     TitlebarDrag drag;
     drag.Press(20, 10, 0, 0);
     EXPECT_EQ(drag.MoveTarget(10, 5, k15), (TwipsPoint{-150, -75}));
@@ -85,8 +80,7 @@ TEST(TitlebarDrag, NextMoveStartsWhereTheWindowReallyIs)
     EXPECT_EQ(drag.MoveTarget(30, 10, k15), (TwipsPoint{150, 0}));
 }
 
-TEST(TitlebarDrag, FactorsRoundingAndWideDesktops)
-{
+TEST(TitlebarDrag, FactorsRoundingAndWideDesktops) {
     const struct {
         const char* name;
         TwipsPoint start;

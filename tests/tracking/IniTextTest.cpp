@@ -22,8 +22,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::wstring Latin1(std::string_view bytes)
-{
+std::wstring Latin1(std::string_view bytes) {
     std::wstring text;
     for (const char c : bytes) {
         text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
@@ -32,8 +31,7 @@ std::wstring Latin1(std::string_view bytes)
 }
 
 // Enough UTF-8 for the table: one, two and three bytes, well formed.
-std::wstring Utf8(std::string_view bytes)
-{
+std::wstring Utf8(std::string_view bytes) {
     std::wstring text;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -48,8 +46,7 @@ std::wstring Utf8(std::string_view bytes)
     return text;
 }
 
-std::string Utf16(std::u16string_view text, bool bigEndian)
-{
+std::string Utf16(std::u16string_view text, bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char16_t unit : text) {
         const char high = static_cast<char>(unit >> 8);
@@ -59,10 +56,7 @@ std::string Utf16(std::u16string_view text, bool bigEndian)
     return bytes;
 }
 
-std::string Repeat(char c, std::size_t count)
-{
-    return std::string(count, c);
-}
+std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 
 struct Case {
     const char* what;
@@ -70,8 +64,7 @@ struct Case {
     std::wstring value;
 };
 
-std::vector<Case> Cases()
-{
+std::vector<Case> Cases() {
     const std::string letters300 = [] {
         std::string text;
         for (int i = 0; i < 300; ++i) {
@@ -88,7 +81,8 @@ std::vector<Case> Cases()
         {"names in any case", "[pLAYER]\r\nnAME=Bench", L"Bench"},
         {"spaces and tabs around names and value", "  [ \tPlayer  ]  \r\n\t Name \t=  \t Bench Player \t \r\n",
          L"Bench Player"},
-        {"blank lines and other keys around", "\r\n[Player]\r\n\r\n   \r\nVolume=3\r\nName=Bench\r\n\r\nSkin=x\r\n", L"Bench"},
+        {"blank lines and other keys around", "\r\n[Player]\r\n\r\n   \r\nVolume=3\r\nName=Bench\r\n\r\nSkin=x\r\n",
+         L"Bench"},
         {"double quotes dropped, spaces inside kept", "[Player]\r\nName=\"  Bench Player \"", L"  Bench Player "},
         {"single quotes dropped", "[Player]\r\nName='Bench'", L"Bench"},
         {"quotes that do not match stay", "[Player]\r\nName=\"Bench'", L"\"Bench'"},
@@ -103,8 +97,7 @@ std::vector<Case> Cases()
         {"keys that only begin like it", "[Player]\r\nNames=1\r\nName2=2\r\nNam=3\r\nName=Bench", L"Bench"},
         {"comment lines", ";Name=x\r\n[Player]\r\n;Name=Old\r\n; Name=Old\r\nName=New", L"New"},
         {"a commented header opens nothing", "[Other]\r\n;[Player]\r\nName=Wrong\r\n[Player]\r\nName=Right", L"Right"},
-        {"'#' is no comment sign, and names no key",
-         "[Player]\r\n#Name=Hash\r\nName=Plain", L"Plain"},
+        {"'#' is no comment sign, and names no key", "[Player]\r\n#Name=Hash\r\nName=Plain", L"Plain"},
         {"text after the header's bracket", "[Player] ; the player\r\nName=Bench", L"Bench"},
         {"a header runs to the last bracket", "[Player]x]\r\nName=Wrong\r\n[Player]\r\nName=Right", L"Right"},
         {"a header without its bracket is an ordinary line", "[Player]\r\n[Broken\r\nName=Bench", L"Bench"},
@@ -113,20 +106,19 @@ std::vector<Case> Cases()
         {"the key before any section", "Name=Wrong\r\n[Player]\r\n", L""},
         {"a section that only begins like it", "[Players]\r\nName=Wrong\r\n[Play]\r\nName=Wrong", L""},
         {"an empty section name", "[]\r\nName=Wrong", L""},
-        {"the first of two sections, which has the key", "[Player]\r\nName=First\r\n[player]\r\nName=Second",
-         L"First"},
+        {"the first of two sections, which has the key", "[Player]\r\nName=First\r\n[player]\r\nName=Second", L"First"},
         {"the first of two sections, without the key", "[Player]\r\nVolume=3\r\n[Player]\r\nName=Second", L""},
         {"no [Player] section", "[Other]\r\nName=Wrong", L""},
         {"empty file", "", L""},
         {"254 characters of a longer value", "[Player]\r\nName=" + letters300, wide300.substr(0, 254)},
         {"exactly 254 characters", "[Player]\r\nName=" + letters300.substr(0, 254), wide300.substr(0, 254)},
         {"253 characters in quotes", "[Player]\r\nName=\"" + letters300.substr(0, 253) + "\"", wide300.substr(0, 253)},
-        {"254 characters in quotes lose their last one",
-         "[Player]\r\nName=\"" + letters300.substr(0, 254) + "\"", wide300.substr(0, 253)},
+        {"254 characters in quotes lose their last one", "[Player]\r\nName=\"" + letters300.substr(0, 254) + "\"",
+         wide300.substr(0, 253)},
         {"255 characters in quotes: the first 254", "[Player]\r\nName=\"" + letters300.substr(0, 255) + "\"",
          wide300.substr(0, 254)},
-        {"the length counts after trimming", "[Player]\r\nName=" + Repeat(' ', 100) + letters300.substr(0, 200) +
-         Repeat(' ', 100), wide300.substr(0, 200)},
+        {"the length counts after trimming",
+         "[Player]\r\nName=" + Repeat(' ', 100) + letters300.substr(0, 200) + Repeat(' ', 100), wide300.substr(0, 200)},
         {"a NUL ends the value", "[Player]\r\nName=Bench\0Player\r\n"s, L"Bench"},
         {"a NUL ends a name", "[Player\0x]\r\nName\0x=Bench\r\n"s, L"Bench"},
         {"^Z at the end counts as space", "[Player]\r\nName=Bench\x1a", L"Bench"},
@@ -139,21 +131,19 @@ std::vector<Case> Cases()
         {"UTF-16 BE with its mark", Utf16(u"[Player]\r\nName=\u041f\u043b\u0435\u0435\u0440\r\n", true),
          L"\u041f\u043b\u0435\u0435\u0440"},
         {"UTF-16 LE with an odd last byte", Utf16(u"[Player]\r\nName=Bench\r\n", false) + "x", L"Bench"},
-        {"UTF-16 LE without a mark reads as ANSI and finds nothing",
-         Utf16(u"[Player]\r\nName=Bench", false).substr(2), L""},
+        {"UTF-16 LE without a mark reads as ANSI and finds nothing", Utf16(u"[Player]\r\nName=Bench", false).substr(2),
+         L""},
     };
 }
 
-TEST(IniText, PlayerNameAsTheProfileFunctionsReadIt)
-{
+TEST(IniText, PlayerNameAsTheProfileFunctionsReadIt) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(IniValue(c.bytes, L"Player", L"Name", Latin1, Utf8), c.value);
     }
 }
 
-TEST(IniText, OtherSectionsAndKeys)
-{
+TEST(IniText, OtherSectionsAndKeys) {
     const std::string file = "Top=level\r\n[Player]\r\nName=Bench\r\n[Skin]\r\nFile = \"blue.bmp\"\r\n";
     EXPECT_EQ(IniValue(file, L"Skin", L"File", Latin1, Utf8), L"blue.bmp");
     EXPECT_EQ(IniValue(file, L" skin ", L" FILE ", Latin1, Utf8), L"blue.bmp") << "names asked for are trimmed";
@@ -164,8 +154,7 @@ TEST(IniText, OtherSectionsAndKeys)
 #ifdef _WIN32
 
 // Every case as a real file: the system's profile function and the tick's own reading give the same value.
-TEST(IniText, SameAsGetPrivateProfileStringOnRealFiles)
-{
+TEST(IniText, SameAsGetPrivateProfileStringOnRealFiles) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"veltra-ini-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -176,7 +165,8 @@ TEST(IniText, SameAsGetPrivateProfileStringOnRealFiles)
         SCOPED_TRACE(c.what);
         // A file of its own for each case: the profile functions keep files they have read.
         const std::wstring path = folder + L"Playlist" + std::to_wstring(++number) + L".dat";
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);

@@ -20,14 +20,13 @@ constexpr Op kHideOp{K::Hide};
 constexpr Op kTopmostOp{K::Topmost};
 constexpr Op kNotTopmostOp{K::NotTopmost};
 
-constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
+constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return {K::MoveSize, left, top, width, height};
 }
 
-std::string Describe(const std::vector<Op>& ops)
-{
-    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide", "NotTopmost", "Topmost", "MoveSize"};
+std::string Describe(const std::vector<Op>& ops) {
+    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide",
+                                             "NotTopmost", "Topmost",       "MoveSize"};
     std::ostringstream text;
     for (const Op& op : ops) {
         text << kNames[static_cast<int>(op.kind)];
@@ -39,8 +38,7 @@ std::string Describe(const std::vector<Op>& ops)
     return text.str();
 }
 
-PlacementInput Input(std::uint32_t showCmd, PixelRect player, bool topped = false)
-{
+PlacementInput Input(std::uint32_t showCmd, PixelRect player, bool topped = false) {
     PlacementInput in;
     in.placementRead = true;
     in.showCmd = showCmd;
@@ -61,8 +59,7 @@ struct Case {
     bool timerOn;
 };
 
-TEST(DecidePlacement, Table)
-{
+TEST(DecidePlacement, Table) {
     PlacementInput differentFactors = Input(kShowNormal, {400, 50, 700, 450});
     differentFactors.scale = {12.0, 10.0};
     differentFactors.windowWidth = 3516;
@@ -94,6 +91,7 @@ TEST(DecidePlacement, Table)
 
     PlacementInput wideDesktop = Input(kShowNormal, {3000, 1400, 3300, 1800});
 
+    // clang-format off
     const Case cases[] = {
         {"beside on the left", Input(kShowNormal, {400, 50, 700, 450}),
          {kShowNormalOp, Move(1605, 750, 4395, 6000)}, false, true},
@@ -133,6 +131,7 @@ TEST(DecidePlacement, Table)
         {"placement not read: nothing, timer off", notRead, {}, true, false},
         {"not read while maximised: no centring", notReadMax, {}, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PlacementDecision decision = DecidePlacement(c.in);
@@ -143,8 +142,7 @@ TEST(DecidePlacement, Table)
 }
 
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.
-TEST(DecidePlacement, MaximisedMinimisedMaximisedNormal)
-{
+TEST(DecidePlacement, MaximisedMinimisedMaximisedNormal) {
     const PixelRect player{400, 50, 700, 450};
     const struct {
         std::uint32_t showCmd;
@@ -172,14 +170,20 @@ TEST(DecidePlacement, MaximisedMinimisedMaximisedNormal)
     }
 }
 
-TEST(Rounding, HalvesToEvenAndSaturation)
-{
+TEST(Rounding, HalvesToEvenAndSaturation) {
     const struct {
         double value;
         std::int32_t rounded;
     } cases[] = {
-        {0.5, 0},   {1.5, 2},    {2.5, 2},          {-0.5, 0},       {-1.5, -2},      {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {1e12, std::numeric_limits<std::int32_t>::max()},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {1e12, std::numeric_limits<std::int32_t>::max()},
         {-1e12, std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) {
@@ -193,8 +197,7 @@ TEST(Rounding, HalvesToEvenAndSaturation)
     EXPECT_EQ(PixelsToTwips(-3000, 15.0), -45000);
 }
 
-TEST(AlreadyApplied, ComparesWithTheWindowAsItIs)
-{
+TEST(AlreadyApplied, ComparesWithTheWindowAsItIs) {
     WindowNow normal;
     normal.left = 107;
     normal.top = 50;

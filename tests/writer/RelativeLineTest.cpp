@@ -15,8 +15,8 @@ TEST(RelativeLine, ExactPrefixOfTheTargetsFolderIsDropped) {
         {L"c:\\lists\\c.mp3", L"c:\\lists\\c.mp3"},  // case differs: whole
         {L"C:\\LISTS\\a.mp3", L"C:\\LISTS\\a.mp3"},
         {L"D:\\Music\\d.mp3", L"D:\\Music\\d.mp3"},
-        {L"C:\\Lists", L"C:\\Lists"},  // shorter than the folder
-        {L"C:\\Lists\\", L""},         // the folder itself: an empty line
+        {L"C:\\Lists", L"C:\\Lists"},            // shorter than the folder
+        {L"C:\\Lists\\", L""},                   // the folder itself: an empty line
         {L"C:/Lists/a.mp3", L"C:/Lists/a.mp3"},  // no normalising of separators
         {L"C:\\Listsx\\a.mp3", L"C:\\Listsx\\a.mp3"},
     };

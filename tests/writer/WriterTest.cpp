@@ -38,8 +38,10 @@ protected:
                 const std::wstring name = data.cFileName;
                 if (name == L"." || name == L"..") continue;
                 const std::wstring path = folder_ + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());
-                else DeleteFileW(path.c_str());
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveDirectoryW(path.c_str());
+                else
+                    DeleteFileW(path.c_str());
             } while (FindNextFileW(find, &data));
             FindClose(find);
         }
@@ -91,7 +93,9 @@ TEST_F(WriterFiles, WritesFromTheTrackToTheEndWithCrLfAfterEveryLine) {
         std::size_t first;
         std::string bytes;
     } cases[] = {
-        {1, "D:\\Music\\1.mp3\r\n2.mp3\r\nLive\\3.mp3\r\nD:\\Music\\4.mp3\r\nD:\\Music\\5.mp3\r\n\\\\srv\\share\\6.mp3\r\n"},
+        {1,
+         "D:\\Music\\1.mp3\r\n2.mp3\r\nLive\\3.mp3\r\nD:\\Music\\4.mp3\r\nD:\\Music\\5.mp3\r\n\\\\srv\\share\\6."
+         "mp3\r\n"},
         {4, "D:\\Music\\4.mp3\r\nD:\\Music\\5.mp3\r\n\\\\srv\\share\\6.mp3\r\n"},
         {6, "\\\\srv\\share\\6.mp3\r\n"},
         {7, ""},  // the current track lies past the end: an empty file

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSmallList = 100000;
 constexpr int kLargeList = 1000000;
-constexpr int kEditedRow = 9;     // the 10th song
+constexpr int kEditedRow = 9;  // the 10th song
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // ---- files -------------------------------------------------------------------------------------
@@ -29,8 +29,8 @@ bool WriteWhole(const std::wstring& path, const std::string& bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -43,8 +43,8 @@ bool ReadWhole(const std::wstring& path, std::string& bytes) {
     GetFileSizeEx(file, &size);
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
-    const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                    read == bytes.size();
+    const bool ok =
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -63,8 +63,7 @@ std::string SongLine(std::size_t i) {
     char line[160];
     std::snprintf(line, sizeof line, "C:\\Music\\%s %04u\\Album %02u\\%02u - Song %07u.mp3",
                   i % 50 == 0 ? "Caf\xE9 Artist" : "The Artist", static_cast<unsigned>(i / 200 % 10000),
-                  static_cast<unsigned>(i / 20 % 100), static_cast<unsigned>(i % 20 + 1),
-                  static_cast<unsigned>(i));
+                  static_cast<unsigned>(i / 20 % 100), static_cast<unsigned>(i % 20 + 1), static_cast<unsigned>(i));
     return line;
 }
 
@@ -182,8 +181,8 @@ LoadResult LoadOnce(const Setup& setup, const std::wstring& list, int count, lon
     if (!dialog) return result;
     const double start = NowMs();
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    const bool done = WaitClosely(
-        [&] { return program.Count() == count && FileSize(setup.handOff) == handOffSize; }, 180000);
+    const bool done =
+        WaitClosely([&] { return program.Count() == count && FileSize(setup.handOff) == handOffSize; }, 180000);
     program.FinishPainting();
     const double ms = NowMs() - start;
     const std::wstring title = program.Title(0);
@@ -232,8 +231,8 @@ void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows) {
         const double limit = 3.0 * static_cast<double>(size) + 100 * kMiB;
         char goal[64];
         std::snprintf(goal, sizeof goal, "<= 3 x file + 100 MB = %.0f MB", limit / kMiB);
-        rows.push_back({"peak memory (working set) of that load", peak ? Mb(static_cast<double>(peak)) : "unknown",
-                        "", "", goal, peak > 0 && static_cast<double>(peak) <= limit});
+        rows.push_back({"peak memory (working set) of that load", peak ? Mb(static_cast<double>(peak)) : "unknown", "",
+                        "", goal, peak > 0 && static_cast<double>(peak) <= limit});
     }
 }
 
@@ -353,8 +352,8 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     const auto add = [&](const char* what, const std::vector<double>& times) {
         const bool failed = !ok || times.empty();
         const double figure = failed ? -1 : Median(times);
-        rows.push_back({what, Ms(figure), Ms(floor), failed ? "" : Ratio(figure, floor), "< 5 ms",
-                        !failed && figure < 5});
+        rows.push_back(
+            {what, Ms(figure), Ms(floor), failed ? "" : Ratio(figure, floor), "< 5 ms", !failed && figure < 5});
     };
     add("delete the selected (10th) song of 100,000, from its menu key to the list repainted", deletes);
     add("move it up (Up clicked) in 100,000, repainted", ups);
@@ -410,8 +409,8 @@ void HandOffRow(const Setup& setup, std::vector<Row>& rows) {
     DeleteFileW(floorOut.c_str());
     const double figure = ok ? Median(figures) : -1;
     const double floor = Median(floors);
-    rows.push_back({"double-click the 10th of 100,000 songs: hand-off of 99,991 lines written", Ms(figure),
-                    Ms(floor), ok ? Ratio(figure, floor) : "", "ratio <= 1.5", ok && figure <= 1.5 * floor});
+    rows.push_back({"double-click the 10th of 100,000 songs: hand-off of 99,991 lines written", Ms(figure), Ms(floor),
+                    ok ? Ratio(figure, floor) : "", "ratio <= 1.5", ok && figure <= 1.5 * floor});
 }
 
 void StartRow(const Setup& setup, std::vector<Row>& rows) {
@@ -447,7 +446,8 @@ void PrintTable(const std::vector<Row>& rows) {
 
 int Run(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: veltra-bench <work folder> <VeltraPlaylist.exe> <bench-minimal-window.exe> [runs]\n");
+        std::fprintf(stderr,
+                     "usage: veltra-bench <work folder> <VeltraPlaylist.exe> <bench-minimal-window.exe> [runs]\n");
         return 2;
     }
     Setup setup;

@@ -155,9 +155,7 @@ void Running::Close() {
     window_ = nullptr;
 }
 
-void Running::FinishPainting() const {
-    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
+void Running::FinishPainting() const { RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 std::size_t Running::PeakWorkingSet() const {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -187,8 +185,8 @@ std::wstring Program::Title(int row) const {
     item.pszText = reinterpret_cast<wchar_t*>(memory.Address() + sizeof(LVITEMW));
     item.cchTextMax = kChars;
     if (!memory.Write(0, &item, sizeof(item))) return {};
-    const auto length = SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                     reinterpret_cast<LPARAM>(memory.Address()));
+    const auto length =
+        SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.Address()));
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
     if (!text.empty()) memory.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
     return text;

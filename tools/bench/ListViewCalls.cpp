@@ -26,8 +26,7 @@ namespace {
 
 PlNamesView* gView = nullptr;
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY && gView) {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
         if (header.code == LVN_GETDISPINFOW) {
@@ -38,8 +37,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Pump()
-{
+void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -49,8 +47,7 @@ void Pump()
 
 // Runs call rounds times, each followed by the repaint it caused; prints the mean per round.
 template <typename Call>
-void Time(HWND list, const char* label, int rounds, Call call)
-{
+void Time(HWND list, const char* label, int rounds, Call call) {
     call(0);
     UpdateWindow(list);
     Pump();
@@ -66,8 +63,7 @@ void Time(HWND list, const char* label, int rounds, Call call)
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     const int rows = argc > 1 ? _wtoi(argv[1]) : 100000;
     if (argc > 2) {
         SetThemeAppProperties(static_cast<DWORD>(_wtoi(argv[2])));
@@ -90,8 +86,8 @@ int wmain(int argc, wchar_t** argv)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"VeltraListViewCalls";
     RegisterClassExW(&wc);
-    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"List view calls", WS_POPUP | WS_CLIPCHILDREN, 100, 100,
-                                  293, 316, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"List view calls", WS_POPUP | WS_CLIPCHILDREN, 100, 100, 293,
+                                  316, nullptr, nullptr, wc.hInstance, nullptr);
     if (!view.Create(parent, wc.hInstance, Dpi(96))) {
         std::fprintf(stderr, "the list view was not made\n");
         return 1;
@@ -109,15 +105,13 @@ int wmain(int argc, wchar_t** argv)
     Time(lv, "RedrawItems of two rows", 200, [&](int i) { ListView_RedrawItems(lv, 10 + i % 5, 11 + i % 5); });
     Time(lv, "SetItemCountEx n-1 / n, LVSICF_NOSCROLL", 100,
          [&](int i) { ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL); });
-    Time(lv, "SetItemCountEx n-1 / n, NOSCROLL | NOINVALIDATEALL", 100, [&](int i) {
-        ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    });
+    Time(lv, "SetItemCountEx n-1 / n, NOSCROLL | NOINVALIDATEALL", 100,
+         [&](int i) { ListView_SetItemCountEx(lv, (i & 1) ? n : n - 1, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL); });
     Time(lv, "PlNamesView::SetCount n-1 / n", 100, [&](int i) { view.SetCount((i & 1) ? n : n - 1); });
     {
         const HWND header = ListView_GetHeader(lv);
-        Time(lv, "SetWindowPos of the hidden header, unchanged", 100, [&](int) {
-            SetWindowPos(header, nullptr, 0, 0, 208, 0, SWP_NOZORDER | SWP_HIDEWINDOW);
-        });
+        Time(lv, "SetWindowPos of the hidden header, unchanged", 100,
+             [&](int) { SetWindowPos(header, nullptr, 0, 0, 208, 0, SWP_NOZORDER | SWP_HIDEWINDOW); });
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
         info.fMask = SIF_RANGE | SIF_PAGE;
@@ -137,7 +131,10 @@ int wmain(int argc, wchar_t** argv)
         horz.fMask = SIF_RANGE | SIF_PAGE;
         GetScrollInfo(lv, SB_HORZ, &horz);
         Time(lv, "SetScrollInfo SB_HORZ unchanged, redraw", 100, [&](int) { SetScrollInfo(lv, SB_HORZ, &horz, TRUE); });
-        Time(lv, "GetClientRect", 100, [&](int) { RECT r; GetClientRect(lv, &r); });
+        Time(lv, "GetClientRect", 100, [&](int) {
+            RECT r;
+            GetClientRect(lv, &r);
+        });
     }
     Time(lv, "SetItemCountEx n-1 / n between DefWindowProc WM_SETREDRAW", 100, [&](int i) {
         DefWindowProcW(lv, WM_SETREDRAW, FALSE, 0);
@@ -200,9 +197,8 @@ int wmain(int argc, wchar_t** argv)
             set.nMax = (i & 1) ? n - 1 : n - 2;
             SetScrollInfo(bar, SB_CTL, &set, TRUE);
         });
-        Time(plain, "plain child: RedrawWindow RDW_FRAME | RDW_INVALIDATE", 100, [&](int) {
-            RedrawWindow(plain, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-        });
+        Time(plain, "plain child: RedrawWindow RDW_FRAME | RDW_INVALIDATE", 100,
+             [&](int) { RedrawWindow(plain, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); });
     }
     DestroyWindow(parent);
     return 0;

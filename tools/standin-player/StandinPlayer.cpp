@@ -56,8 +56,8 @@ public:
         wc.lpszClassName = kClass;
         if (!RegisterClassExW(&wc)) return false;
         CreateWindowExW(0, kClass, title_.c_str(), WS_OVERLAPPEDWINDOW, kStartPlace.left, kStartPlace.top,
-                        kStartPlace.right - kStartPlace.left, kStartPlace.bottom - kStartPlace.top, nullptr,
-                        nullptr, instance_, this);
+                        kStartPlace.right - kStartPlace.left, kStartPlace.bottom - kStartPlace.top, nullptr, nullptr,
+                        instance_, this);
         if (!hwnd_) return false;
         ShowWindow(hwnd_, showCommand);
         return true;
@@ -94,9 +94,8 @@ private:
     }
 
     void OnCreate() {
-        list_ = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                                0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
-                                instance_, nullptr);
+        list_ = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 0,
+                                0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance_, nullptr);
         SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         Refresh();
         SetTimer(hwnd_, kWatchTimer, kWatchInterval, nullptr);
