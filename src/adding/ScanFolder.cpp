@@ -3,14 +3,14 @@
 #include <deque>
 #include <utility>
 
+#include "playlist/PathText.h"
+
 namespace veltra {
 
 namespace {
 
 // Position of the last "." or npos.
 std::size_t LastDot(std::wstring_view text) { return text.rfind(L'.'); }
-
-wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 }  // namespace
 

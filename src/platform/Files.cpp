@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Handles.h"
+#include "playlist/PathText.h"
 
 namespace veltra::platform {
 namespace {
@@ -17,11 +18,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
-}
-
-std::wstring FolderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".\\") : path.substr(0, slash + 1);
 }
 
 // Rewrites the target where it stands; used only when another program holds it open so that it
@@ -68,7 +64,7 @@ std::wstring ProgramFolder() {
         }
         path.resize(path.size() * 2);
     }
-    return path.substr(0, path.rfind(L'\\') + 1);
+    return std::wstring(FolderOf(path));
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
@@ -90,7 +86,8 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
 
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
     wchar_t temp[MAX_PATH + 1];
-    const std::wstring folder = FolderOf(path);
+    std::wstring folder(FolderOf(path));
+    if (folder.empty()) folder = L".\\";
     if (folder.size() < MAX_PATH - 14 && GetTempFileNameW(folder.c_str(), L"vpl", 0, temp) != 0) {
         bool written = false;
         {

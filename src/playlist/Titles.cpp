@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "playlist/PathText.h"
+
 namespace veltra {
 namespace {
 
@@ -94,18 +96,13 @@ std::wstring SongTitle(std::wstring_view path) {
 }
 
 bool IsPic(std::wstring_view text) {
-    if (text.size() < 4) return false;
-    std::wstring tail(text.substr(text.size() - 4));
-    for (auto& c : tail) {
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
-    return tail == L".GIF" || tail == L".BMP" || tail == L".JPG";
+    return EndsWithNoCaseAscii(text, L".GIF") || EndsWithNoCaseAscii(text, L".BMP") ||
+           EndsWithNoCaseAscii(text, L".JPG");
 }
 
 std::wstring GetPath(std::wstring_view path) {
-    const std::size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring_view::npos) return std::wstring(path);
-    return std::wstring(path.substr(0, slash + 1));
+    const std::wstring_view folder = FolderOf(path);
+    return std::wstring(folder.empty() ? path : folder);
 }
 
 }  // namespace veltra
