@@ -29,7 +29,7 @@ public:
 
 }  // namespace
 
-std::wstring BrowseFolder(void* ownerWindow) {
+std::wstring BrowseFolder(WindowHandle ownerWindow) {
     const std::wstring picked = platform::PickFolder(ownerWindow, kBrowseFolderTitle);
     return picked.empty() ? picked : AddSlash(picked);
 }
@@ -41,7 +41,7 @@ AddDirCommand::AddDirCommand(Playlist& list, PlaylistWriter& writer, PickFolder 
 
 AddDirCommand::~AddDirCommand() { Stop(); }
 
-void AddDirCommand::Dir_Click(void* ownerWindow) {
+void AddDirCommand::Dir_Click(WindowHandle ownerWindow) {
     // One scan at a time; this also covers the picker, whose modal loop dispatches the window's events.
     if (running_) return;
     running_ = true;

@@ -16,6 +16,7 @@
 #include "platform/WindowPost.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistWriter.h"
+#include "platform/WindowHandle.h"
 
 namespace veltra {
 
@@ -23,7 +24,7 @@ inline constexpr wchar_t kBrowseFolderTitle[] = L"Select directory containing me
 
 // The picked folder with its trailing backslash, or empty when the picker was cancelled or the item
 // has no file-system path.
-std::wstring BrowseFolder(void* ownerWindow);
+std::wstring BrowseFolder(WindowHandle ownerWindow);
 
 class AddDirCommand : private platform::TimerTarget {
 public:
@@ -31,7 +32,7 @@ public:
     // over) to OnScanMessage.
     static constexpr unsigned kScanMessage = 0x8000 + 0x20;  // WM_APP + 0x20
 
-    using PickFolder = std::function<std::wstring(void* ownerWindow)>;
+    using PickFolder = std::function<std::wstring(WindowHandle ownerWindow)>;
 
     AddDirCommand(Playlist& list, PlaylistWriter& writer);
     // With another picker, for tests and benchmarks.
@@ -42,7 +43,7 @@ public:
 
     // Picker, then scan. Does nothing while a scan runs. A cancelled picker still sets the current
     // track, the Up/Down enabling and rewrites the hand-off file.
-    void Dir_Click(void* ownerWindow);
+    void Dir_Click(WindowHandle ownerWindow);
     // Appends the songs found since the last call; finishes the command when the scan is over. Also
     // runs from the command's own timer on the owner window while the scan runs.
     void OnScanMessage();
@@ -63,7 +64,7 @@ private:
     PickFolder pick_;
     bool running_ = false;
     bool handingOff_ = false;  // the scan is over and the hand-off is being written
-    void* window_ = nullptr;
+    WindowHandle window_ = nullptr;
     std::thread worker_;
     platform::WindowTimer batches_;
     unsigned batchMilliseconds_ = 0;

@@ -144,6 +144,12 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         OnTimer(wParam);
         return 0;
+    case WM_DISPLAYCHANGE:
+        tracking_->OnDisplayChanged();
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) tracking_->OnDisplayChanged();
+        return 0;
     case kSyncCountMessage:
         SyncCount();
         return 0;

@@ -110,8 +110,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FileDropTarget> FileDropTarget::Register(void* window, OnDrop onDrop) {
-    auto target = std::make_unique<RegisteredDropTarget>(static_cast<HWND>(window), new DropHandler(std::move(onDrop)));
+std::unique_ptr<FileDropTarget> FileDropTarget::Register(WindowHandle window, OnDrop onDrop) {
+    auto target = std::make_unique<RegisteredDropTarget>(window, new DropHandler(std::move(onDrop)));
     if (!target->Register()) return nullptr;
     return target;
 }

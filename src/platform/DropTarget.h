@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/WindowHandle.h"
 
 namespace veltra::platform {
 
@@ -17,7 +18,7 @@ public:
     using OnDrop = std::function<void(std::vector<std::wstring> paths)>;
 
     // Empty when the window could not be registered.
-    static std::unique_ptr<FileDropTarget> Register(void* window, OnDrop onDrop);
+    static std::unique_ptr<FileDropTarget> Register(WindowHandle window, OnDrop onDrop);
 
     FileDropTarget(const FileDropTarget&) = delete;
     FileDropTarget& operator=(const FileDropTarget&) = delete;

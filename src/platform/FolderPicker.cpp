@@ -18,9 +18,9 @@ constexpr DWORD kPathCapacity = 32768;
 
 }  // namespace
 
-std::wstring PickFolder(void* owner, const std::wstring& title) {
+std::wstring PickFolder(WindowHandle owner, const std::wstring& title) {
     BROWSEINFOW info{};
-    info.hwndOwner = static_cast<HWND>(owner);
+    info.hwndOwner = owner;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
     const std::unique_ptr<ITEMIDLIST, PidlFree> pidl(SHBrowseForFolderW(&info));

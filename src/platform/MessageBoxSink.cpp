@@ -9,7 +9,7 @@ namespace veltra::platform {
 void MessageBoxSink::ShowMessage(std::wstring_view text, MessageIcon icon) {
     const std::wstring message(text);
     const UINT style = MB_OK | (icon == MessageIcon::Information ? MB_ICONINFORMATION : 0u);
-    MessageBoxW(static_cast<HWND>(owner_), message.c_str(), kAppTitle, style);
+    MessageBoxW(owner_, message.c_str(), kAppTitle, style);
 }
 
 }  // namespace veltra::platform

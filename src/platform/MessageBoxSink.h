@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Messages.h"
+#include "platform/WindowHandle.h"
 
 namespace veltra::platform {
 
@@ -8,13 +9,13 @@ namespace veltra::platform {
 class MessageBoxSink final : public MessageSink {
 public:
     // owner: the HWND the boxes are modal to (may be null until the window exists).
-    explicit MessageBoxSink(void* owner = nullptr) : owner_(owner) {}
-    void SetOwner(void* owner) { owner_ = owner; }
+    explicit MessageBoxSink(WindowHandle owner = nullptr) : owner_(owner) {}
+    void SetOwner(WindowHandle owner) { owner_ = owner; }
 
     void ShowMessage(std::wstring_view text, MessageIcon icon) override;
 
 private:
-    void* owner_;
+    WindowHandle owner_;
 };
 
 }  // namespace veltra::platform

@@ -41,7 +41,7 @@ std::optional<FileDialogResult> Win32FileDialog::Show(const FileDialogRequest& r
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = static_cast<HWND>(owner_);
+    ofn.hwndOwner = owner_;
     ofn.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
     ofn.nFilterIndex = static_cast<DWORD>(request.filterIndex);
     ofn.lpstrFile = name.data();

@@ -6,14 +6,15 @@
 #include <optional>
 
 #include "platform/FileDialog.h"
+#include "platform/WindowHandle.h"
 
 namespace veltra::platform {
 
 class Win32FileDialog final : public FileDialog {
 public:
     // owner: the HWND the dialogs are modal to (may be null).
-    explicit Win32FileDialog(void* owner = nullptr) : owner_(owner) {}
-    void SetOwner(void* owner) { owner_ = owner; }
+    explicit Win32FileDialog(WindowHandle owner = nullptr) : owner_(owner) {}
+    void SetOwner(WindowHandle owner) { owner_ = owner; }
 
     std::optional<FileDialogResult> ShowOpen(const FileDialogRequest& request) override;
     std::optional<FileDialogResult> ShowSave(const FileDialogRequest& request) override;
@@ -21,7 +22,7 @@ public:
 private:
     std::optional<FileDialogResult> Show(const FileDialogRequest& request, bool save);
 
-    void* owner_;
+    WindowHandle owner_;
 };
 
 }  // namespace veltra::platform

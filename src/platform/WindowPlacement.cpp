@@ -8,29 +8,23 @@
 
 namespace veltra::platform {
 
-namespace {
+WindowHandle FindTopLevelWindow(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
 
-HWND Hwnd(void* window) { return static_cast<HWND>(window); }
-
-}  // namespace
-
-void* FindTopLevelWindow(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
-
-bool HasTitle(void* window, const std::wstring& title) {
+bool HasTitle(WindowHandle window, const std::wstring& title) {
     if (window == nullptr) {
         return false;
     }
     // Room for one character more than the title, so that a longer title cannot pass for it.
     std::wstring text(title.size() + 2, L'\0');
-    const int length = InternalGetWindowText(Hwnd(window), text.data(), static_cast<int>(text.size()));
+    const int length = InternalGetWindowText(window, text.data(), static_cast<int>(text.size()));
     return length >= 0 && static_cast<std::size_t>(length) == title.size() &&
            std::wmemcmp(text.data(), title.data(), title.size()) == 0;
 }
 
-bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement) {
+bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement) {
     WINDOWPLACEMENT record = {};
     record.length = sizeof(record);
-    if (window == nullptr || !GetWindowPlacement(Hwnd(window), &record)) {
+    if (window == nullptr || !GetWindowPlacement(window, &record)) {
         return false;
     }
     placement.showCmd = record.showCmd;
@@ -57,8 +51,28 @@ TwipsPerPixel ReadTwipsPerPixel() {
 
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-WindowFacts ReadWindowFacts(void* window) {
-    const HWND hwnd = Hwnd(window);
+std::vector<MonitorAreas> ReadMonitors() {
+    std::vector<MonitorAreas> monitors;
+    const auto add = [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        const auto rect = [](const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; };
+        auto& found = *reinterpret_cast<std::vector<MonitorAreas>*>(list);
+        const MonitorAreas areas = {rect(info.rcMonitor), rect(info.rcWork)};
+        if (info.dwFlags & MONITORINFOF_PRIMARY) {
+            found.insert(found.begin(), areas);
+        } else {
+            found.push_back(areas);
+        }
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, add, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+WindowFacts ReadWindowFacts(WindowHandle window) {
+    const HWND hwnd = window;
     WindowFacts facts;
     facts.visible = IsWindowVisible(hwnd) != FALSE;
     facts.minimized = IsIconic(hwnd) != FALSE;
@@ -79,16 +93,16 @@ WindowFacts ReadWindowFacts(void* window) {
     return facts;
 }
 
-void ShowWindowState(void* window, ShowState state) {
+void ShowWindowState(WindowHandle window, ShowState state) {
     switch (state) {
     case ShowState::Normal:
-        ShowWindow(Hwnd(window), SW_SHOWNOACTIVATE);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
         break;
     case ShowState::Minimized:
-        ShowWindow(Hwnd(window), SW_SHOWMINNOACTIVE);
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
         break;
     case ShowState::Hidden:
-        ShowWindow(Hwnd(window), SW_HIDE);
+        ShowWindow(window, SW_HIDE);
         break;
     }
 }
@@ -118,8 +132,8 @@ std::vector<HWND> OwnedWindows(HWND owner) {
 
 }  // namespace
 
-void SetTopmost(void* window, bool topmost) {
-    const HWND hwnd = Hwnd(window);
+void SetTopmost(WindowHandle window, bool topmost) {
+    const HWND hwnd = window;
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     if (IsTopmost(hwnd) == topmost) {
@@ -138,18 +152,18 @@ void SetTopmost(void* window, bool topmost) {
     }
 }
 
-void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    SetWindowPos(Hwnd(window), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+void MoveSizeWindow(WindowHandle window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MoveWindowTo(void* window, std::int32_t left, std::int32_t top) {
-    SetWindowPos(Hwnd(window), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void MoveWindowTo(WindowHandle window, std::int32_t left, std::int32_t top) {
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void StartWindowTimer(void* window, unsigned id, unsigned milliseconds) {
-    SetTimer(Hwnd(window), id, milliseconds, nullptr);
+void StartWindowTimer(WindowHandle window, unsigned id, unsigned milliseconds) {
+    SetTimer(window, id, milliseconds, nullptr);
 }
 
-void StopWindowTimer(void* window, unsigned id) { KillTimer(Hwnd(window), id); }
+void StopWindowTimer(WindowHandle window, unsigned id) { KillTimer(window, id); }
 
 }  // namespace veltra::platform

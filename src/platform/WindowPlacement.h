@@ -1,19 +1,21 @@
 #pragma once
 
 // The Windows calls behind player tracking and title-bar dragging, with plain types. A window handle
-// crosses as void*; positions and sizes are pixels.
+// crosses as the HWND it is (WindowHandle); positions and sizes are pixels.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+#include "platform/WindowHandle.h"
 
 namespace veltra::platform {
 
 // A top-level window with this title (FindWindowW: any case, the first in z-order), or null.
-void* FindTopLevelWindow(const std::wstring& title);
+WindowHandle FindTopLevelWindow(const std::wstring& title);
 
 // True when the window exists and its title is exactly this one (same case). Reads the title the system
 // keeps for the window, as FindWindowW does, without sending it a message.
-bool HasTitle(void* window, const std::wstring& title);
+bool HasTitle(WindowHandle window, const std::wstring& title);
 
 struct WindowPlacementInfo {
     std::uint32_t showCmd = 0;
@@ -25,7 +27,7 @@ struct WindowPlacementInfo {
 };
 
 // False when the placement cannot be read (always so for a null handle).
-bool ReadWindowPlacement(void* window, WindowPlacementInfo& placement);
+bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement);
 
 struct TwipsPerPixel {
     double twipsPerPixelX = 15.0;  // 1440 / logical pixels per inch
@@ -39,6 +41,19 @@ struct ScreenSize {
 };
 ScreenSize ReadScreenSize();
 
+struct ScreenRect {
+    std::int32_t left = 0;  // pixels of the virtual screen: the main monitor's top-left is 0, 0
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+struct MonitorAreas {
+    ScreenRect area;
+    ScreenRect work;  // without the task bar
+};
+// Every monitor of the desktop, the main one first.
+std::vector<MonitorAreas> ReadMonitors();
+
 struct WindowFacts {
     bool visible = false;
     bool minimized = false;
@@ -51,21 +66,21 @@ struct WindowFacts {
     // The width it has, or will have again, in the normal state (a minimised window's bar is narrower).
     std::int32_t restoredWidth = 0;
 };
-WindowFacts ReadWindowFacts(void* window);
+WindowFacts ReadWindowFacts(WindowHandle window);
 
 enum class ShowState { Normal, Minimized, Hidden };
 // Neither the normal nor the minimised state activates the window; both make it visible.
-void ShowWindowState(void* window, ShowState state);
+void ShowWindowState(WindowHandle window, ShowState state);
 
 // Enters or leaves the topmost band; position and size stay.
-void SetTopmost(void* window, bool topmost);
+void SetTopmost(WindowHandle window, bool topmost);
 
 // Moves and sizes in one step, without changing the z-order or activating.
-void MoveSizeWindow(void* window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+void MoveSizeWindow(WindowHandle window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 // Moves only; size stays.
-void MoveWindowTo(void* window, std::int32_t left, std::int32_t top);
+void MoveWindowTo(WindowHandle window, std::int32_t left, std::int32_t top);
 
-void StartWindowTimer(void* window, unsigned id, unsigned milliseconds);
-void StopWindowTimer(void* window, unsigned id);
+void StartWindowTimer(WindowHandle window, unsigned id, unsigned milliseconds);
+void StopWindowTimer(WindowHandle window, unsigned id);
 
 }  // namespace veltra::platform

@@ -11,13 +11,11 @@ void CALLBACK CallTarget(HWND, UINT, UINT_PTR id, DWORD) { reinterpret_cast<Time
 
 }  // namespace
 
-bool PostToWindow(void* window, unsigned message) {
-    return PostMessageW(static_cast<HWND>(window), message, 0, 0) != FALSE;
-}
+bool PostToWindow(WindowHandle window, unsigned message) { return PostMessageW(window, message, 0, 0) != FALSE; }
 
-void WindowTimer::Start(void* window, unsigned milliseconds, TimerTarget& target) {
+void WindowTimer::Start(WindowHandle window, unsigned milliseconds, TimerTarget& target) {
     Stop();
-    if (SetTimer(static_cast<HWND>(window), reinterpret_cast<UINT_PTR>(&target), milliseconds, CallTarget)) {
+    if (SetTimer(window, reinterpret_cast<UINT_PTR>(&target), milliseconds, CallTarget)) {
         window_ = window;
         target_ = &target;
     }
@@ -25,7 +23,7 @@ void WindowTimer::Start(void* window, unsigned milliseconds, TimerTarget& target
 
 void WindowTimer::Stop() {
     if (!target_) return;
-    KillTimer(static_cast<HWND>(window_), reinterpret_cast<UINT_PTR>(target_));
+    KillTimer(window_, reinterpret_cast<UINT_PTR>(target_));
     window_ = nullptr;
     target_ = nullptr;
 }

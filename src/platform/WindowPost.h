@@ -1,10 +1,11 @@
 #pragma once
+#include "platform/WindowHandle.h"
 
 namespace veltra::platform {
 
 // Posts a message without parameters to a window (an HWND) from any thread. False when it was not
 // queued (the window is gone).
-bool PostToWindow(void* window, unsigned message);
+bool PostToWindow(WindowHandle window, unsigned message);
 
 // Called on the window's thread by a WindowTimer.
 class TimerTarget {
@@ -25,11 +26,11 @@ public:
     WindowTimer& operator=(const WindowTimer&) = delete;
     ~WindowTimer() { Stop(); }
 
-    void Start(void* window, unsigned milliseconds, TimerTarget& target);
+    void Start(WindowHandle window, unsigned milliseconds, TimerTarget& target);
     void Stop();
 
 private:
-    void* window_ = nullptr;
+    WindowHandle window_ = nullptr;
     TimerTarget* target_ = nullptr;
 };
 

@@ -52,7 +52,7 @@ bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, s
     return true;
 }
 
-void PlaylistWriter::PlayItInBackground(const Playlist& list, void* window, unsigned message) {
+void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle window, unsigned message) {
     FinishBackground();
     // The copy is taken here, on the window's thread: the list may change while the file is written.
     Playlist copy;

@@ -8,6 +8,7 @@
 
 #include "platform/Messages.h"
 #include "playlist/Playlist.h"
+#include "platform/WindowHandle.h"
 
 namespace veltra {
 
@@ -44,7 +45,7 @@ public:
     // window goes on handling its events while a long list is written; `message` is posted to `window`
     // (an HWND) when the file is written. Every write asked for later waits for this one first, so the
     // player always reads the last list handed over.
-    void PlayItInBackground(const Playlist& list, void* window, unsigned message);
+    void PlayItInBackground(const Playlist& list, WindowHandle window, unsigned message);
     // Whether no hand-off is being written in the background any more.
     bool BackgroundDone() const { return !background_.joinable() || backgroundDone_; }
     // Waits for the background hand-off, if there is one, and shows its failure as any write does.

@@ -1,5 +1,6 @@
 #include "tracking/Placement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,41 @@ std::int32_t PixelsToTwips(std::int32_t pixels, double twipsPerPixel) { return R
 
 namespace {
 
+std::int64_t Overlap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t b1) {
+    const std::int64_t overlap = static_cast<std::int64_t>(std::min(a1, b1)) - std::max(a0, b0);
+    return overlap > 0 ? overlap : 0;
+}
+
+// How far apart two spans are along one axis, 0 when they meet or overlap.
+std::int64_t Gap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t b1) {
+    if (a1 < b0) return static_cast<std::int64_t>(b0) - a1;
+    if (b1 < a0) return static_cast<std::int64_t>(a0) - b1;
+    return 0;
+}
+
+TwipsRect PlayerRect(const PlacementInput& in) {
+    const PixelRect& p = in.normalPosition;
+    return {RoundHalfEven(in.scale.x * p.left), RoundHalfEven(in.scale.y * p.top), RoundHalfEven(in.scale.x * p.right),
+            RoundHalfEven(in.scale.y * p.bottom)};
+}
+
+// A window that no monitor would show any of (a monitor was unplugged, the player sits off every screen)
+// is brought onto the work area nearest to where it would have gone.
+void KeepOnScreen(std::span<const Monitor> monitors, WindowOp& move) {
+    if (monitors.empty()) return;
+    const TwipsRect rect = {move.left, move.top, move.left + move.width, move.top + move.height};
+    for (const Monitor& monitor : monitors) {
+        if (Overlap(rect.left, rect.right, monitor.area.left, monitor.area.right) > 0 &&
+            Overlap(rect.top, rect.bottom, monitor.area.top, monitor.area.bottom) > 0) {
+            return;
+        }
+    }
+    const TwipsRect& work = MonitorOf(rect, monitors)->work;
+    // Left and top edges win where the window is larger than the work area.
+    move.left = std::max(work.left, std::min(move.left, work.right - move.width));
+    move.top = std::max(work.top, std::min(move.top, work.bottom - move.height));
+}
+
 void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out) {
     out.ops.push_back({WindowOpKind::ShowNormal});
     if (out.Topped) {
@@ -36,14 +72,21 @@ void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out) {
     }
     const PixelRect& player = in.normalPosition;
     const std::int32_t width = in.windowWidth;
+    // No room on the player's left means crossing the left edge of the work area of the player's monitor
+    // (0 on the main screen when the monitors are not known); a monitor left of the main one has negative
+    // coordinates and room enough.
+    const Monitor* monitor = MonitorOf(PlayerRect(in), in.monitors);
+    const std::int32_t roomFrom = monitor ? monitor->work.left : 0;
     std::int32_t left = RoundHalfEven(in.scale.x * player.left - width);
-    if (left < 0) {
+    if (left < roomFrom) {
         // No room on the player's left: sit against its right edge instead.
         left = RoundHalfEven(in.scale.x * player.right);
     }
     const std::int32_t top = RoundHalfEven(in.scale.y * player.top);
     const std::int32_t height = RoundHalfEven(in.scale.y * (static_cast<double>(player.bottom) - player.top));
-    out.ops.push_back({WindowOpKind::MoveSize, left, top, width, height});
+    WindowOp move = {WindowOpKind::MoveSize, left, top, width, height};
+    KeepOnScreen(in.monitors, move);
+    out.ops.push_back(move);
 }
 
 void CentreOnTop(const PlacementInput& in, PlacementDecision& out) {
@@ -51,11 +94,17 @@ void CentreOnTop(const PlacementInput& in, PlacementDecision& out) {
         return;  // already centred for this maximised spell; the user may have moved it since
     }
     out.Topped = true;
+    // Centred on the monitor the player is maximised on; the main screen when the monitors are not known.
+    TwipsRect screen = {0, 0, in.screenWidth, in.screenHeight};
+    if (const Monitor* monitor = MonitorOf(PlayerRect(in), in.monitors)) screen = monitor->area;
     // Integer division drops the remainder toward zero, also for a screen smaller than the window.
-    const std::int64_t left = (static_cast<std::int64_t>(in.screenWidth) - in.centreWidth) / 2;
-    const std::int64_t top = (static_cast<std::int64_t>(in.screenHeight) - in.centreHeight) / 2;
-    out.ops.push_back({WindowOpKind::MoveSize, RoundHalfEven(static_cast<double>(left)),
-                       RoundHalfEven(static_cast<double>(top)), in.centreWidth, in.centreHeight});
+    const std::int64_t left =
+        screen.left + (static_cast<std::int64_t>(screen.right) - screen.left - in.centreWidth) / 2;
+    const std::int64_t top = screen.top + (static_cast<std::int64_t>(screen.bottom) - screen.top - in.centreHeight) / 2;
+    WindowOp move = {WindowOpKind::MoveSize, RoundHalfEven(static_cast<double>(left)),
+                     RoundHalfEven(static_cast<double>(top)), in.centreWidth, in.centreHeight};
+    KeepOnScreen(in.monitors, move);
+    out.ops.push_back(move);
     out.ops.push_back({WindowOpKind::Topmost});
 }
 
@@ -87,6 +136,31 @@ PlacementDecision DecidePlacement(const PlacementInput& in) {
     }
     out.timerOn = true;
     return out;
+}
+
+const Monitor* MonitorOf(const TwipsRect& rect, std::span<const Monitor> monitors) {
+    const Monitor* best = nullptr;
+    std::int64_t bestArea = 0;
+    for (const Monitor& monitor : monitors) {
+        const std::int64_t area = Overlap(rect.left, rect.right, monitor.area.left, monitor.area.right) *
+                                  Overlap(rect.top, rect.bottom, monitor.area.top, monitor.area.bottom);
+        if (area > bestArea) {
+            best = &monitor;
+            bestArea = area;
+        }
+    }
+    if (best) return best;
+    std::int64_t bestDistance = 0;
+    for (const Monitor& monitor : monitors) {
+        const std::int64_t dx = Gap(rect.left, rect.right, monitor.area.left, monitor.area.right);
+        const std::int64_t dy = Gap(rect.top, rect.bottom, monitor.area.top, monitor.area.bottom);
+        const std::int64_t distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = &monitor;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now) {

@@ -4,6 +4,7 @@
 // Window positions and sizes, and the screen's size, are twips; the player's rectangle is pixels.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace veltra::tracking {
@@ -34,6 +35,21 @@ struct TwipsPoint {
     friend bool operator==(const TwipsPoint&, const TwipsPoint&) = default;
 };
 
+struct TwipsRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
+// A monitor of the desktop: all of it, and its work area (without the task bar), in twips. The main
+// monitor's top-left is 0, 0; a monitor left of or above it has negative coordinates.
+struct Monitor {
+    TwipsRect area;
+    TwipsRect work;
+};
+
 // The design size of the window, which it takes while centred for a maximised player.
 inline constexpr std::int32_t kCentreWidth = 4395;
 inline constexpr std::int32_t kCentreHeight = 4740;
@@ -44,8 +60,10 @@ struct PlacementInput {
     PixelRect normalPosition;  // the player's restored rectangle, as reported
     TwipsPerPixel scale;
     std::int32_t windowWidth = 0;  // the window's width in the normal state, which a placement sets first
-    std::int32_t screenWidth = 0;
+    std::int32_t screenWidth = 0;  // the main screen, for centring when no monitors are known
     std::int32_t screenHeight = 0;
+    // Every monitor. Empty when unknown: the desktop is then the main screen with its left edge at 0.
+    std::span<const Monitor> monitors;
     bool Topped = false;
     std::int32_t centreWidth = kCentreWidth;
     std::int32_t centreHeight = kCentreHeight;
@@ -77,6 +95,10 @@ struct PlacementDecision {
 };
 
 PlacementDecision DecidePlacement(const PlacementInput& in);
+
+// The monitor that shows most of the rectangle, or the nearest one when none shows any of it (as
+// MonitorFromRect with MONITOR_DEFAULTTONEAREST chooses). Null when there are no monitors.
+const Monitor* MonitorOf(const TwipsRect& rect, std::span<const Monitor> monitors);
 
 // Nearest integer, halves to even, saturated to 32 bits.
 std::int32_t RoundHalfEven(double value);

@@ -10,10 +10,22 @@
 
 namespace veltra::tracking {
 
-PlayerTracking::PlayerTracking(void* window, std::wstring settingsPath, std::function<void(bool)> showDock)
+PlayerTracking::PlayerTracking(WindowHandle window, std::wstring settingsPath, std::function<void(bool)> showDock)
     : window_(window), settingsPath_(std::move(settingsPath)), showDock_(std::move(showDock)) {
     const platform::TwipsPerPixel dpi = platform::ReadTwipsPerPixel();
     scale_ = {dpi.twipsPerPixelX, dpi.twipsPerPixelY};
+    OnDisplayChanged();
+}
+
+void PlayerTracking::OnDisplayChanged() {
+    monitors_.clear();
+    const auto twips = [this](const platform::ScreenRect& r) {
+        return TwipsRect{PixelsToTwips(r.left, scale_.x), PixelsToTwips(r.top, scale_.y),
+                         PixelsToTwips(r.right, scale_.x), PixelsToTwips(r.bottom, scale_.y)};
+    };
+    for (const platform::MonitorAreas& monitor : platform::ReadMonitors()) {
+        monitors_.push_back({twips(monitor.area), twips(monitor.work)});
+    }
 }
 
 void PlayerTracking::Start() { SetTimer1(true); }
@@ -38,6 +50,7 @@ void PlayerTracking::Timer1_Timer() {
     PlacementInput in;
     in.scale = scale_;
     in.Topped = Topped_;
+    in.monitors = monitors_;
     platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
     if (!title.empty()) {
@@ -47,7 +60,7 @@ void PlayerTracking::Timer1_Timer() {
     in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
     // The width the window has once it is set to the normal state, which comes first in a placement.
     in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
-    if (in.placementRead && in.showCmd == kShowMaximized) {
+    if (in.placementRead && in.showCmd == kShowMaximized && monitors_.empty()) {
         // Only the centring needs the screen's size, and under Wine asking for it costs a registry look-up.
         const platform::ScreenSize screen = platform::ReadScreenSize();
         in.screenWidth = PixelsToTwips(screen.width, scale_.x);
@@ -79,7 +92,7 @@ std::wstring PlayerTracking::PlayerName() const {
 // a window that FindWindowW finds has that title in some case, so it is one FindWindowW could return. With
 // two windows of the same title FindWindowW gives the upper one; the full look-up every kPlayerLookUpTicks
 // ticks brings the playlist to that one within a second.
-void* PlayerTracking::FindPlayer(const std::wstring& title) {
+WindowHandle PlayerTracking::FindPlayer(const std::wstring& title) {
     if (playerReuses_ > 0 && platform::HasTitle(player_, title)) {
         --playerReuses_;
         return player_;

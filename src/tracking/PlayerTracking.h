@@ -13,13 +13,14 @@
 #include <string>
 
 #include "tracking/Drag.h"
+#include "platform/WindowHandle.h"
 
 namespace veltra::tracking {
 
 class PlayerTracking {
 public:
     // window: the HWND of frmMain. settingsPath: ProgramFolder() + L"Playlist.dat".
-    PlayerTracking(void* window, std::wstring settingsPath, std::function<void(bool)> showDock);
+    PlayerTracking(WindowHandle window, std::wstring settingsPath, std::function<void(bool)> showDock);
     PlayerTracking(const PlayerTracking&) = delete;
     PlayerTracking& operator=(const PlayerTracking&) = delete;
 
@@ -34,6 +35,10 @@ public:
 
     void Dock_Click();
 
+    // The monitors were added, removed, moved or their work areas changed (WM_DISPLAYCHANGE,
+    // WM_SETTINGCHANGE with SPI_SETWORKAREA): read anew, where a tick would only read them again unchanged.
+    void OnDisplayChanged();
+
     static constexpr unsigned kTimer1Id = 1;
     static constexpr unsigned kTimer1Interval = 100;  // milliseconds
     // Ticks between full look-ups of the player's window while the one found before still has its title.
@@ -42,19 +47,20 @@ public:
 private:
     void SetTimer1(bool on);
     std::wstring PlayerName() const;
-    void* FindPlayer(const std::wstring& title);
+    WindowHandle FindPlayer(const std::wstring& title);
     void Apply(const WindowOp& op);
     TwipsPoint WindowTopLeft() const;
 
-    void* window_;
+    WindowHandle window_;
     std::wstring settingsPath_;
     std::function<void(bool)> showDock_;
     TwipsPerPixel scale_;
+    std::vector<Monitor> monitors_;
     bool timer1On_ = false;
     // Set by a centring for a maximised player, cleared by the next normal placement.
     bool Topped_ = false;
     // The player's window as last looked up, and how many more ticks may take it without a look-up.
-    void* player_ = nullptr;
+    WindowHandle player_ = nullptr;
     unsigned playerReuses_ = 0;
     TitlebarDrag drag_;
 };

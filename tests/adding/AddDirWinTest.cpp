@@ -95,7 +95,7 @@ TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
     ASSERT_TRUE(loopIsLink);
 
     int picks = 0;
-    ScanHost host([&](void*) {
+    ScanHost host([&](WindowHandle) {
         ++picks;
         return AddSlash(s.substr(0, s.size() - 1));
     });
@@ -141,7 +141,7 @@ TEST(AddDirOnARealTree, AFolderThatCannotBeListedIsPassedOver) {
     std::vector<platform::FolderItem> items;
     ASSERT_FALSE(platform::ListFolder(s + L"Locked\\", items)) << "the locked folder could still be listed";
 
-    ScanHost host([&](void*) { return s; });
+    ScanHost host([&](WindowHandle) { return s; });
     host.command.Dir_Click(host.window.Handle());
     ASSERT_TRUE(host.RunToEnd());
     const std::vector<Entry> expected = {{L"s", s + L"s.mp3"}, {L"o", s + L"Open\\o.mp3"}};
@@ -154,7 +154,7 @@ TEST(AddDirOnARealTree, ScanAtStartSetsTheTrackAndHandsTheListOver) {
     const std::wstring s = tree.Folder(L"S");
     tree.File(L"S\\one.mp3");
     tree.File(L"S\\two.mp3");
-    ScanHost host([&](void*) { return s; });
+    ScanHost host([&](WindowHandle) { return s; });
     ASSERT_EQ(host.list.TNum(), 0u);
     host.command.Dir_Click(host.window.Handle());
     ASSERT_TRUE(host.RunToEnd());
@@ -174,7 +174,7 @@ TEST(AddDirOnARealTree, EmptyFolderOrCancelStillRewritesTheHandOffFile) {
     test::TempTree tree;
     const std::wstring empty = tree.Folder(L"Empty");
     for (const std::wstring& picked : {std::wstring(), empty}) {
-        ScanHost host([&](void*) { return picked; });
+        ScanHost host([&](WindowHandle) { return picked; });
         host.list.Append(L"kept", L"C:\\kept.mp3");
         host.list.SetUpDn();
         test::WriteFileBytes(host.writer.HandOffPath(), "stale\r\n");
@@ -185,7 +185,7 @@ TEST(AddDirOnARealTree, EmptyFolderOrCancelStillRewritesTheHandOffFile) {
         EXPECT_EQ(host.HandOff(), "C:\\kept.mp3\r\n");
     }
     // Nothing at all to hand over: the track stays 0, Up and Down go off, the file is emptied.
-    ScanHost host([&](void*) { return std::wstring(); });
+    ScanHost host([&](WindowHandle) { return std::wstring(); });
     test::WriteFileBytes(host.writer.HandOffPath(), "stale\r\n");
     host.command.Dir_Click(host.window.Handle());
     EXPECT_FALSE(host.command.Running());
@@ -212,7 +212,7 @@ TEST(AddDirOnARealTree, TheWindowStaysAliveAndAClearDuringTheScanIsKept) {
     test::TempTree tree;
     MakeWideTree(tree, L"W", 1500, 8);
     const std::wstring top = tree.Root() + L"W\\";
-    ScanHost host([&](void*) { return top; });
+    ScanHost host([&](WindowHandle) { return top; });
 
     int ticks = 0;
     test::TestWindow ticker([&](UINT message, WPARAM, LPARAM) {
@@ -242,7 +242,7 @@ TEST(AddDirOnARealTree, StopEndsARunningScanAtOnceWithoutHandingOver) {
     test::TempTree tree;
     MakeWideTree(tree, L"W", 1500, 4);
     const std::wstring top = tree.Root() + L"W\\";
-    auto host = std::make_unique<ScanHost>([&](void*) { return top; });
+    auto host = std::make_unique<ScanHost>([&](WindowHandle) { return top; });
     host->command.Dir_Click(host->window.Handle());
     ASSERT_TRUE(host->command.Running());
     host->command.Stop();

@@ -35,7 +35,7 @@ public:
 struct ScanWindow {
     explicit ScanWindow(std::wstring start)
         : writer(program.Root(), messages),
-          command(list, writer, [start](void*) { return start; }),
+          command(list, writer, [start](WindowHandle) { return start; }),
           window([this](UINT message, WPARAM, LPARAM) {
               if (message != AddDirCommand::kScanMessage) return false;
               command.OnScanMessage();

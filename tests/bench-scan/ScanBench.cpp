@@ -225,7 +225,7 @@ int wmain(int argc, wchar_t** argv) {
         NoMessages messages;
         veltra::Playlist list;
         veltra::PlaylistWriter writer(programFolder, messages);
-        AddDirCommand command(list, writer, [&](void*) { return root; });
+        AddDirCommand command(list, writer, [&](veltra::WindowHandle) { return root; });
         BenchWindow window(list, command, variant != kBare);
         PumpPending();
         if (variant == kUsedList) {

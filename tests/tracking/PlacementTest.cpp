@@ -141,6 +141,51 @@ TEST(DecidePlacement, Table) {
     }
 }
 
+// A desktop of two monitors: the main one (1280 x 1024, task bar along its bottom) and one to its left, whose
+// coordinates are negative. Twips at 15 per pixel.
+TEST(DecidePlacement, Monitors) {
+    const Monitor left = {{-19200, 0, 0, 15360}, {-19200, 0, 0, 15360}};
+    const Monitor main = {{0, 0, 19200, 15360}, {0, 0, 19200, 14910}};
+    const Monitor mainBarOnLeft = {{0, 0, 19200, 15360}, {600, 0, 19200, 15360}};
+    const std::vector<Monitor> twoMonitors = {main, left};
+    const std::vector<Monitor> barOnLeft = {mainBarOnLeft};
+    const auto on = [](const std::vector<Monitor>& monitors, std::uint32_t showCmd, PixelRect player) {
+        PlacementInput in = Input(showCmd, player);
+        in.monitors = monitors;
+        return in;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"player on the left monitor: docked on its left", on(twoMonitors, kShowNormal, {-900, 100, -400, 500}),
+         {kShowNormalOp, Move(-17895, 1500, 4395, 6000)}, false, true},
+        {"player meeting its monitor's left edge: docked on its right", on(twoMonitors, kShowNormal, {-1280, 100, -780, 500}),
+         {kShowNormalOp, Move(-11700, 1500, 4395, 6000)}, false, true},
+        {"exactly the window's width of room stays on the left", on(twoMonitors, kShowNormal, {-987, 100, -500, 500}),
+         {kShowNormalOp, Move(-19200, 1500, 4395, 6000)}, false, true},
+        {"player mostly on the main monitor: that monitor's edge counts", on(twoMonitors, kShowNormal, {-100, 100, 900, 500}),
+         {kShowNormalOp, Move(13500, 1500, 4395, 6000)}, false, true},
+        {"task bar on the left: crossing it is no room", on(barOnLeft, kShowNormal, {300, 50, 600, 450}),
+         {kShowNormalOp, Move(9000, 750, 4395, 6000)}, false, true},
+        {"maximised on the left monitor: centred on it", on(twoMonitors, kShowMaximized, {-1280, 0, 0, 1024}),
+         {Move(-11798, 5310, 4395, 4740), kTopmostOp}, true, true},
+        {"maximised on the main monitor: centred on it", on(twoMonitors, kShowMaximized, {0, 0, 1280, 1024}),
+         {Move(7402, 5310, 4395, 4740), kTopmostOp}, true, true},
+        {"player right of every screen: onto the nearest work area", on(twoMonitors, kShowNormal, {3000, 100, 3300, 500}),
+         {kShowNormalOp, Move(14805, 1500, 4395, 6000)}, false, true},
+        {"player below every screen: onto the nearest work area", on(twoMonitors, kShowNormal, {100, 2000, 400, 2400}),
+         {kShowNormalOp, Move(6000, 8910, 4395, 6000)}, false, true},
+        {"partly on a screen: left where it is", on(twoMonitors, kShowNormal, {1500, 100, 1800, 500}),
+         {kShowNormalOp, Move(18105, 1500, 4395, 6000)}, false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementDecision decision = DecidePlacement(c.in);
+        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
+        EXPECT_EQ(decision.Topped, c.topped);
+    }
+}
+
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.
 TEST(DecidePlacement, MaximisedMinimisedMaximisedNormal) {
     const PixelRect player{400, 50, 700, 450};
