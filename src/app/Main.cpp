@@ -2,9 +2,32 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "adding/StartArguments.h"
 #include "frmMain.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+
+constexpr wchar_t kInstanceName[] = L"VeltraMp3Playlist";
+
+// A start with paths while the program runs hands them to the running window and ends there. False when
+// no running window took them; this start then opens its own window with them.
+bool HandToRunningCopy(const std::vector<std::wstring>& paths) {
+    const HWND running = veltra::platform::FindOwnWindow(veltra::app::frmMain::kClassName, 3000);
+    if (!running) return false;
+    const std::wstring payload = veltra::EncodeStartArguments(paths);
+    return veltra::platform::SendCopyData(running, veltra::kStartArgumentsTag, payload.data(),
+                                          payload.size() * sizeof(wchar_t));
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    const veltra::platform::PathArguments arguments = veltra::platform::ReadPathArguments();
+    const veltra::platform::RunningInstance running(kInstanceName);
+    // A start without arguments opens a window of its own, as it always did.
+    if (!running.First() && arguments.given && HandToRunningCopy(arguments.existing)) return 0;
+
     // OLE for the drop targets and the folder picker; STA on the window's thread.
     if (FAILED(OleInitialize(nullptr))) return 1;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
@@ -14,6 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     {
         veltra::app::frmMain window(instance);
         if (window.Create(showCommand)) {
+            window.OpenStartPaths(arguments.existing);
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 TranslateMessage(&msg);

@@ -7,20 +7,24 @@
 #include <utility>
 
 #include "Resources.h"
+#include "adding/StartArguments.h"
 #include "platform/Files.h"
+#include "platform/SingleInstance.h"
 #include "playlistfiles/LoadSave.h"
+#include "playlistfiles/PlaylistReader.h"
 
 namespace veltra::app {
 
 namespace {
 
-constexpr wchar_t kMainClass[] = L"VeltraPlaylistMain";
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
 constexpr wchar_t kDockFontFace[] = L"Arial";
 constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
 // Posted after songs were appended: the list view catches up with the playlist's count once, however
 // many songs arrived since, instead of once per song.
 constexpr UINT kSyncCountMessage = WM_APP + 1;
+// Posted when paths of a start wait to be opened.
+constexpr UINT kStartPathsMessage = WM_APP + 2;
 
 int ScreenDpi() {
     platform::WindowDc screen(nullptr);
@@ -67,7 +71,7 @@ bool frmMain::Create(int showCommand) {
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = LoadCursorW(instance_, MAKEINTRESOURCEW(IDC_APP_CURSOR));
-    wc.lpszClassName = kMainClass;
+    wc.lpszClassName = kClassName;
     if (!RegisterClassExW(&wc)) return false;
     cursor_ = wc.hCursor;
 
@@ -76,7 +80,7 @@ bool frmMain::Create(int showCommand) {
     const DWORD exStyle = WS_EX_APPWINDOW;
     RECT frame = {0, 0, dpi_.Scale(kClientWidth), dpi_.Scale(kClientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    CreateWindowExW(exStyle, kMainClass, kMainCaption, style, kStartPosition.x, kStartPosition.y,
+    CreateWindowExW(exStyle, kClassName, kMainCaption, style, kStartPosition.x, kStartPosition.y,
                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
     if (!hwnd_) return false;
     ShowWindow(hwnd_, showCommand);
@@ -152,6 +156,11 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kSyncCountMessage:
         SyncCount();
+        return 0;
+    case WM_COPYDATA:
+        return OnCopyData(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kStartPathsMessage:
+        OnStartPaths();
         return 0;
     case AddDirCommand::kScanMessage:
         addDir_.OnScanMessage();
@@ -395,6 +404,41 @@ void frmMain::PlNames_DblClick() {
 }
 
 void frmMain::OnDropFiles(std::vector<std::wstring> paths) { DropFiles(list_, paths); }
+
+void frmMain::OpenStartPaths(std::vector<std::wstring> paths) {
+    if (paths.empty()) return;
+    startPaths_.push_back(std::move(paths));
+    PostMessageW(hwnd_, kStartPathsMessage, 0, 0);
+}
+
+// Only what a start of this program run by this user in this session sends is taken; the data is copied
+// and opened later, so the sender is not kept waiting while a playlist loads.
+bool frmMain::OnCopyData(HWND sender, const COPYDATASTRUCT& copy) {
+    if (copy.dwData != kStartArgumentsTag || !platform::IsOwnUsersWindow(sender)) return false;
+    std::optional<std::vector<std::wstring>> paths = DecodeStartArguments(copy.lpData, copy.cbData);
+    if (!paths) return false;
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(hwnd_);
+    OpenStartPaths(std::move(*paths));
+    return true;
+}
+
+void frmMain::OnStartPaths() {
+    for (std::vector<std::wstring>& paths : std::exchange(startPaths_, {})) {
+        StartRequest request =
+            DecideStart(std::move(paths), [](const std::wstring& path) { return !platform::IsFolder(path); });
+        switch (request.action) {
+        case StartRequest::Action::Load:
+            ReadPL(list_, request.paths.front(), writer_);
+            break;
+        case StartRequest::Action::Append:
+            DropFiles(list_, request.paths);
+            break;
+        case StartRequest::Action::Nothing:
+            break;
+        }
+    }
+}
 
 LRESULT frmMain::OnNotify(const NMHDR& header) {
     if (header.idFrom != static_cast<UINT_PTR>(PlNamesView::kControlId)) return 0;

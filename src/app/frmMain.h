@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Layout.h"
 #include "MenuWindow.h"
@@ -30,8 +32,14 @@ public:
     frmMain& operator=(const frmMain&) = delete;
     ~frmMain();
 
+    static constexpr wchar_t kClassName[] = L"VeltraPlaylistMain";
+
     // Creates and shows the window. False when it could not be created.
     bool Create(int showCommand);
+
+    // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
+    // once the window has shown, from the message loop.
+    void OpenStartPaths(std::vector<std::wstring> paths);
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -64,6 +72,9 @@ private:
     // The list.
     void PlNames_DblClick();
     void OnDropFiles(std::vector<std::wstring> paths);
+    // WM_COPYDATA: the paths of a later start of the program, handed over by it.
+    bool OnCopyData(HWND sender, const COPYDATASTRUCT& copy);
+    void OnStartPaths();
     void ShowDock(bool shown);
     // Mouse messages of the window go to the label's tip while the label shows.
     void RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,6 +114,8 @@ private:
     // Set while the window itself moves the list view's selection, so its notifications are not taken
     // for the user's.
     bool showingSelection_ = false;
+    // Paths of starts not yet opened, oldest first.
+    std::vector<std::vector<std::wstring>> startPaths_;
 };
 
 }  // namespace veltra::app

@@ -282,7 +282,7 @@ bool DropFiles(POINT screen, const std::vector<std::wstring>& paths) {
     return code >= 110 && code < 120;
 }
 
-Program::Program(const std::wstring& folder, const std::wstring& exe) : folder_(folder) {
+Program::Program(const std::wstring& folder, const std::wstring& exe, const std::wstring& arguments) : folder_(folder) {
     const std::wstring target = folder_ + L"VeltraPlaylist.exe";
     if (!CopyFileW((exe.empty() ? BuiltProgram() : exe).c_str(), target.c_str(), FALSE)) return;
     const std::wstring settings = folder_ + L"Playlist.dat";
@@ -295,6 +295,7 @@ Program::Program(const std::wstring& folder, const std::wstring& exe) : folder_(
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + target + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
     if (!CreateProcessW(target.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
                         &startup, &info))
         return;

@@ -72,7 +72,8 @@ class Program {
 public:
     // Starts it in folder (which gets a Playlist.dat naming a player that never runs, unless one is
     // there already) and waits until its window shows.
-    explicit Program(const std::wstring& folder, const std::wstring& exe = L"");
+    // arguments: the rest of its command line.
+    explicit Program(const std::wstring& folder, const std::wstring& exe = L"", const std::wstring& arguments = L"");
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
