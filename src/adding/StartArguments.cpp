@@ -19,7 +19,8 @@ std::wstring EncodeStartArguments(const std::vector<std::wstring>& paths) {
 }
 
 std::optional<std::vector<std::wstring>> DecodeStartArguments(const void* data, std::size_t bytes) {
-    if (!data || bytes == 0 || bytes > kStartArgumentsMaxChars * sizeof(wchar_t) || bytes % sizeof(wchar_t) != 0) return std::nullopt;
+    if (!data || bytes == 0 || bytes > kStartArgumentsMaxChars * sizeof(wchar_t) || bytes % sizeof(wchar_t) != 0)
+        return std::nullopt;
     // The sender's bytes need not be aligned for wchar_t.
     std::wstring text(bytes / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), data, bytes);

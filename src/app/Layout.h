@@ -53,6 +53,26 @@ inline constexpr ZonePlace kHotZones[] = {
 };
 // clang-format on
 
+// The painted buttons as the keyboard and assistive technology reach them: Tab goes from the list through
+// them in this order, and a screen reader reads them by these names.
+struct ButtonName {
+    HotZone zone;
+    const wchar_t* name;
+};
+// clang-format off
+inline constexpr ButtonName kButtons[] = {
+    {HotZone::File, L"File"},
+    {HotZone::Add, L"Add"},
+    {HotZone::Delete, L"Delete"},
+    {HotZone::Up, L"Move up"},
+    {HotZone::Down, L"Move down"},
+    {HotZone::Exit, L"Exit"},
+    {HotZone::About, L"About"},
+    {HotZone::Dock, L"Dock"},
+};
+// clang-format on
+inline constexpr COLORREF kFocusColour = RGB(232, 178, 98);
+
 enum MenuCommand : UINT {
     kCmdAddFile = 101,
     kCmdAddDir,

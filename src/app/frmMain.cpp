@@ -25,6 +25,9 @@ constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
 constexpr UINT kSyncCountMessage = WM_APP + 1;
 // Posted when paths of a start wait to be opened.
 constexpr UINT kStartPathsMessage = WM_APP + 2;
+// Posted by assistive technology's default action on a button (wParam: the button): the click runs from
+// the message loop, not inside the client's call.
+constexpr UINT kPressButtonMessage = WM_APP + 3;
 
 int ScreenDpi() {
     platform::WindowDc screen(nullptr);
@@ -122,8 +125,29 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:  // the program's cursor over the whole window, the list included
         SetCursor(cursor_);
         return TRUE;
-    case WM_SETFOCUS:  // the keyboard moves the selection in the list
-        SetFocus(names_.Handle());
+    case WM_SETFOCUS:  // the keyboard moves the selection in the list, unless a button has the focus
+        if (focusedButton_ < 0) {
+            SetFocus(names_.Handle());
+        } else {
+            FocusButton(focusedButton_);
+        }
+        return 0;
+    case WM_KILLFOCUS:
+        if (focusedButton_ >= 0) {
+            const RECT place = FocusRect(static_cast<std::size_t>(focusedButton_));
+            InvalidateRect(hwnd_, &place, FALSE);
+        }
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return OnButtonKey(wParam, message == WM_KEYUP) ? 0 : DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_GETOBJECT: {
+        LRESULT result = 0;
+        if (accessibility_ && accessibility_->Answer(wParam, lParam, result)) return result;
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+    case kPressButtonMessage:
+        if (wParam < std::size(kButtons) && ButtonAvailable(wParam)) Click(kButtons[wParam].zone);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -196,6 +220,9 @@ bool frmMain::OnCreate() {
         SendMessageW(dockTip_, TTM_ACTIVATE, FALSE, 0);  // the label starts hidden
     }
 
+    accessibility_ =
+        std::make_unique<WindowAccessibility>(hwnd_, names_.Handle(), static_cast<AccessibleButtons&>(*this));
+
     windowDrop_ = platform::FileDropTarget::Register(hwnd_, [this](auto paths) { OnDropFiles(std::move(paths)); });
     listDrop_ =
         platform::FileDropTarget::Register(names_.Handle(), [this](auto paths) { OnDropFiles(std::move(paths)); });
@@ -207,9 +234,11 @@ bool frmMain::OnCreate() {
 }
 
 void frmMain::OnDestroy() {
-    // Drop targets must be revoked while the windows still exist.
+    // Drop targets must be revoked while the windows still exist; clients that still hold the accessible
+    // object find it cut off from the window.
     listDrop_.reset();
     windowDrop_.reset();
+    accessibility_.reset();
     PostQuitMessage(0);
 }
 
@@ -243,6 +272,7 @@ void frmMain::OnPaint() {
         RECT place = dpi_.Scale(kDock);
         DrawTextW(dc, kDockCaption, -1, &place, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
+    DrawFocus(dc);
     EndPaint(hwnd_, &ps);
 }
 
@@ -390,6 +420,11 @@ void frmMain::RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam) {
 void frmMain::ShowDock(bool shown) {
     if (dockShown_ == shown) return;
     dockShown_ = shown;
+    if (accessibility_) {
+        for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+            if (kButtons[i].zone == HotZone::Dock) accessibility_->StateChanged(i);
+        }
+    }
     if (dockTip_) SendMessageW(dockTip_, TTM_ACTIVATE, shown, 0);
     const RECT place = dpi_.Scale(kDock);
     InvalidateRect(hwnd_, &place, FALSE);
@@ -452,6 +487,12 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_ITEMACTIVATE:  // a double-click on a song, or Enter
         PlNames_DblClick();
         return 0;
+    case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey == VK_TAB) MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        return 0;
+    case NM_SETFOCUS:  // the list took the focus, by a click or by Tab
+        FocusButton(-1);
+        return 0;
     default:
         return 0;
     }
@@ -499,7 +540,103 @@ void frmMain::OnSelectionChanged(std::ptrdiff_t selected) {
 }
 
 void frmMain::OnUpDownChanged(bool) {
-    // Up and Down read the model's enabling at each click; nothing is drawn for it.
+    // Up and Down read the model's enabling at each click; nothing is drawn for it, but a screen reader is told.
+    if (!accessibility_) return;
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        if (kButtons[i].zone == HotZone::Up || kButtons[i].zone == HotZone::Down) accessibility_->StateChanged(i);
+    }
+}
+
+bool frmMain::ButtonAvailable(std::size_t button) const {
+    switch (kButtons[button].zone) {
+    case HotZone::Up:
+    case HotZone::Down:
+        return list_.UpDownEnabled();
+    case HotZone::Dock:
+        return dockShown_;
+    default:
+        return true;
+    }
+}
+
+RECT frmMain::ButtonRect(std::size_t button) const {
+    for (const ZonePlace& place : kHotZones) {
+        if (place.zone == kButtons[button].zone) return dpi_.Scale(place.box);
+    }
+    return {};
+}
+
+// The outline around a focused button: one pixel outside its zone.
+RECT frmMain::FocusRect(std::size_t button) const {
+    RECT place = ButtonRect(button);
+    InflateRect(&place, 1, 1);
+    return place;
+}
+
+AccessibleButton frmMain::Button(std::size_t index) const {
+    RECT place = ButtonRect(index);
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&place), 2);
+    const bool shown = kButtons[index].zone != HotZone::Dock || dockShown_;
+    return {kButtons[index].name, place, ButtonAvailable(index), shown};
+}
+
+void frmMain::PressButton(std::size_t index) { PostMessageW(hwnd_, kPressButtonMessage, index, 0); }
+
+// Tab goes from the list through the buttons that take clicks now and back to the list; Shift+Tab the
+// other way round.
+void frmMain::MoveFocus(bool back) {
+    const auto count = static_cast<std::ptrdiff_t>(std::size(kButtons));
+    std::ptrdiff_t at = focusedButton_;
+    for (std::ptrdiff_t step = 0; step <= count; ++step) {
+        at = back ? (at < 0 ? count - 1 : at - 1) : (at + 1 >= count ? -1 : at + 1);
+        if (at < 0 || ButtonAvailable(static_cast<std::size_t>(at))) break;
+    }
+    FocusButton(at);
+    if (at < 0) SetFocus(names_.Handle());
+}
+
+void frmMain::FocusButton(std::ptrdiff_t button) {
+    if (focusedButton_ >= 0) {
+        const RECT old = FocusRect(static_cast<std::size_t>(focusedButton_));
+        InvalidateRect(hwnd_, &old, FALSE);
+    }
+    focusedButton_ = button;
+    if (button < 0) return;
+    if (GetFocus() != hwnd_) SetFocus(hwnd_);
+    const RECT place = FocusRect(static_cast<std::size_t>(button));
+    InvalidateRect(hwnd_, &place, FALSE);
+    if (accessibility_) accessibility_->FocusMoved(static_cast<std::size_t>(button));
+}
+
+// Space and Enter click when let go: a popup opened on the press would take the key's own release and
+// characters as its input and close at once.
+bool frmMain::OnButtonKey(WPARAM key, bool released) {
+    if (focusedButton_ < 0) return false;
+    switch (key) {
+    case VK_TAB:
+        if (!released) MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    case VK_SPACE:
+    case VK_RETURN:
+        if (released && ButtonAvailable(static_cast<std::size_t>(focusedButton_))) {
+            Click(kButtons[focusedButton_].zone);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A dotted outline in the skin's accent colour around the focused button, only while the window has
+// the keyboard.
+void frmMain::DrawFocus(HDC dc) {
+    if (focusedButton_ < 0 || GetFocus() != hwnd_) return;
+    const RECT place = FocusRect(static_cast<std::size_t>(focusedButton_));
+    LOGBRUSH colour = {BS_SOLID, kFocusColour, 0};
+    platform::UniqueGdiObject pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr));
+    platform::SelectedObject usePen(dc, pen.get());
+    platform::SelectedObject noFill(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, place.left, place.top, place.right, place.bottom);
 }
 
 }  // namespace veltra::app

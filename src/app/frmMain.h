@@ -12,6 +12,7 @@
 #include "Layout.h"
 #include "MenuWindow.h"
 #include "PlNamesView.h"
+#include "ZoneAccessible.h"
 #include "adding/AddDir.h"
 #include "adding/AddFile.h"
 #include "platform/DropTarget.h"
@@ -25,7 +26,7 @@
 
 namespace veltra::app {
 
-class frmMain final : public PlaylistObserver {
+class frmMain final : public PlaylistObserver, private AccessibleButtons {
 public:
     explicit frmMain(HINSTANCE instance);
     frmMain(const frmMain&) = delete;
@@ -79,6 +80,21 @@ private:
     // Mouse messages of the window go to the label's tip while the label shows.
     void RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The keyboard among the list and the buttons: Tab and Shift+Tab move, Space and Enter click.
+    bool ButtonAvailable(std::size_t button) const;
+    void MoveFocus(bool back);
+    void FocusButton(std::ptrdiff_t button);
+    bool OnButtonKey(WPARAM key, bool released);
+    RECT ButtonRect(std::size_t button) const;
+    RECT FocusRect(std::size_t button) const;
+    void DrawFocus(HDC dc);
+
+    // AccessibleButtons
+    std::size_t ButtonCount() const override { return std::size(kButtons); }
+    AccessibleButton Button(std::size_t index) const override;
+    std::ptrdiff_t FocusedButton() const override { return focusedButton_; }
+    void PressButton(std::size_t index) override;
+
     // PlaylistObserver
     void OnListChanged(ListChange change, std::size_t first, std::size_t count) override;
     void OnSelectionChanged(std::ptrdiff_t selected) override;
@@ -114,6 +130,9 @@ private:
     // Set while the window itself moves the list view's selection, so its notifications are not taken
     // for the user's.
     bool showingSelection_ = false;
+    std::unique_ptr<WindowAccessibility> accessibility_;
+    // The button that has the keyboard focus while the window (not the list) has it; -1 for none.
+    std::ptrdiff_t focusedButton_ = -1;
     // Paths of starts not yet opened, oldest first.
     std::vector<std::vector<std::wstring>> startPaths_;
 };

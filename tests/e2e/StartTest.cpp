@@ -79,11 +79,10 @@ TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
 
     // A second start with three songs and a folder appends them in order, the last one named relative to
     // the folder it was started from; it ends and the running window stays the only one.
-    EXPECT_EQ(SecondStart(app,
-                          Quoted(m + L"c.mp3") + L" " + Quoted(m + L"Live") + L" " + Quoted(m + L"d.mp3") +
-                              L" e_song.mp3",
-                          m),
-              std::optional<DWORD>(0));
+    EXPECT_EQ(
+        SecondStart(
+            app, Quoted(m + L"c.mp3") + L" " + Quoted(m + L"Live") + L" " + Quoted(m + L"d.mp3") + L" e_song.mp3", m),
+        std::optional<DWORD>(0));
     EXPECT_TRUE(app.WaitForTitles({L"a", L"b", L"c", L"Live", L"d", L"e song"}))
         << "the second start's paths were not appended in order";
     EXPECT_EQ(ProgramWindows(), 1);

@@ -1,0 +1,316 @@
+#include "ZoneAccessible.h"
+
+#include <atomic>
+#include <optional>
+
+
+namespace veltra::app {
+
+namespace {
+
+// IID_IAccessible of MinGW's oleacc import library is not the identifier but a jump to it; __uuidof gives
+// the identifier itself on every compiler.
+constexpr wchar_t kWindowName[] = L"VELTRA Mp3 Playlist";
+constexpr wchar_t kPress[] = L"Press";
+constexpr LONG kListChild = 1;
+
+HRESULT Text(const wchar_t* text, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = SysAllocString(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+// One accessible object per window, reference counted by its clients; the window holds one reference and
+// cuts the object off from itself when it goes.
+class ZoneAccessible final : public IAccessible {
+public:
+    ZoneAccessible(HWND window, HWND list, AccessibleButtons& buttons)
+        : window_(window), list_(list), buttons_(&buttons) {}
+
+    void Disconnect() { buttons_ = nullptr; }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    // IDispatch: the object is used through IAccessible only.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (!parent) return E_POINTER;
+        *parent = nullptr;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                          reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (!count) return E_POINTER;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        *count = static_cast<LONG>(buttons_->ButtonCount()) + 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        if (id == kListChild) {
+            return AccessibleObjectFromWindow(list_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                              reinterpret_cast<void**>(out));
+        }
+        return ButtonOf(id) ? S_FALSE : E_INVALIDARG;  // a button is a simple element of this object
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!name) return E_POINTER;
+        *name = nullptr;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        if (id == CHILDID_SELF) return Text(kWindowName, name);
+        if (id == kListChild) return S_FALSE;  // the list names itself
+        if (auto index = ButtonOf(id)) return Text(buttons_->Button(*index).name, name);
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override { return Nothing(value); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return Nothing(text); }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        VariantInit(role);
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        role->vt = VT_I4;
+        if (id == CHILDID_SELF) {
+            role->lVal = ROLE_SYSTEM_CLIENT;
+        } else if (id == kListChild) {
+            role->lVal = ROLE_SYSTEM_LIST;
+        } else if (ButtonOf(id)) {
+            role->lVal = ROLE_SYSTEM_PUSHBUTTON;
+        } else {
+            role->vt = VT_EMPTY;
+            return E_INVALIDARG;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        if (!state) return E_POINTER;
+        VariantInit(state);
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        LONG bits = 0;
+        if (id == CHILDID_SELF) {
+            bits = STATE_SYSTEM_FOCUSABLE | (GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
+        } else if (id == kListChild) {
+            bits = STATE_SYSTEM_FOCUSABLE | (GetFocus() == list_ ? STATE_SYSTEM_FOCUSED : 0);
+        } else if (auto index = ButtonOf(id)) {
+            const AccessibleButton button = buttons_->Button(*index);
+            bits = STATE_SYSTEM_FOCUSABLE;
+            if (!button.shown) bits |= STATE_SYSTEM_INVISIBLE;
+            if (!button.available || !button.shown) bits |= STATE_SYSTEM_UNAVAILABLE;
+            if (buttons_->FocusedButton() == static_cast<std::ptrdiff_t>(*index) && GetFocus() == window_) {
+                bits |= STATE_SYSTEM_FOCUSED;
+            }
+        } else {
+            return E_INVALIDARG;
+        }
+        state->vt = VT_I4;
+        state->lVal = bits;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* text) override { return Nothing(text); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
+        if (file) *file = nullptr;
+        if (topic) *topic = 0;
+        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* text) override { return Nothing(text); }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        if (!focus) return E_POINTER;
+        VariantInit(focus);
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const HWND focused = GetFocus();
+        if (focused == list_) {
+            focus->vt = VT_I4;
+            focus->lVal = kListChild;
+        } else if (focused == window_) {
+            const std::ptrdiff_t button = buttons_->FocusedButton();
+            focus->vt = VT_I4;
+            focus->lVal = button >= 0 ? WindowAccessibility::ChildId(static_cast<std::size_t>(button)) : CHILDID_SELF;
+        }
+        return focus->vt == VT_EMPTY ? S_FALSE : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        if (!selection) return E_POINTER;
+        VariantInit(selection);
+        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        if (!action) return E_POINTER;
+        *action = nullptr;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        if (ButtonOf(id)) return Text(kPress, action);
+        return id == CHILDID_SELF || id == kListChild ? S_FALSE : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override {
+        return buttons_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        if (!left || !top || !width || !height) return E_POINTER;
+        *left = *top = *width = *height = 0;
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const LONG id = ChildOf(child);
+        RECT place{};
+        if (id == CHILDID_SELF) {
+            GetClientRect(window_, &place);
+            MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&place), 2);
+        } else if (id == kListChild) {
+            GetWindowRect(list_, &place);
+        } else if (auto index = ButtonOf(id)) {
+            place = buttons_->Button(*index).screen;
+        } else {
+            return E_INVALIDARG;
+        }
+        *left = place.left;
+        *top = place.top;
+        *width = place.right - place.left;
+        *height = place.bottom - place.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        if (!end) return E_POINTER;
+        VariantInit(end);
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        // Children in the order Tab visits them: the list, then the buttons.
+        const LONG count = static_cast<LONG>(buttons_->ButtonCount()) + 1;
+        const LONG from = ChildOf(start);
+        LONG to = 0;
+        switch (direction) {
+        case NAVDIR_FIRSTCHILD:
+            to = from == CHILDID_SELF ? 1 : 0;
+            break;
+        case NAVDIR_LASTCHILD:
+            to = from == CHILDID_SELF ? count : 0;
+            break;
+        case NAVDIR_NEXT:
+            to = from >= 1 && from < count ? from + 1 : 0;
+            break;
+        case NAVDIR_PREVIOUS:
+            to = from > 1 && from <= count ? from - 1 : 0;
+            break;
+        default:
+            return E_NOTIMPL;
+        }
+        if (to == 0) return S_FALSE;
+        end->vt = VT_I4;
+        end->lVal = to;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
+        if (!hit) return E_POINTER;
+        VariantInit(hit);
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const POINT at = {x, y};
+        RECT place{};
+        GetWindowRect(list_, &place);
+        if (PtInRect(&place, at)) {
+            hit->vt = VT_I4;
+            hit->lVal = kListChild;
+            return S_OK;
+        }
+        for (std::size_t i = 0; i < buttons_->ButtonCount(); ++i) {
+            const AccessibleButton button = buttons_->Button(i);
+            if (button.shown && PtInRect(&button.screen, at)) {
+                hit->vt = VT_I4;
+                hit->lVal = WindowAccessibility::ChildId(i);
+                return S_OK;
+            }
+        }
+        GetClientRect(window_, &place);
+        MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&place), 2);
+        if (!PtInRect(&place, at)) return S_FALSE;
+        hit->vt = VT_I4;
+        hit->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        const auto index = ButtonOf(ChildOf(child));
+        if (!index) return DISP_E_MEMBERNOTFOUND;
+        const AccessibleButton button = buttons_->Button(*index);
+        if (!button.shown || !button.available) return DISP_E_MEMBERNOTFOUND;
+        buttons_->PressButton(*index);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~ZoneAccessible() = default;
+
+    static LONG ChildOf(const VARIANT& child) { return child.vt == VT_I4 ? child.lVal : -1; }
+
+    std::optional<std::size_t> ButtonOf(LONG id) const {
+        if (id < 2 || static_cast<std::size_t>(id - 2) >= buttons_->ButtonCount()) return std::nullopt;
+        return static_cast<std::size_t>(id - 2);
+    }
+
+    HRESULT Nothing(BSTR* text) const {
+        if (!text) return E_POINTER;
+        *text = nullptr;
+        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    }
+
+    std::atomic<ULONG> references_{1};
+    HWND window_;
+    HWND list_;
+    AccessibleButtons* buttons_;
+};
+
+WindowAccessibility::WindowAccessibility(HWND window, HWND list, AccessibleButtons& buttons)
+    : window_(window), list_(list), object_(new ZoneAccessible(window, list, buttons)) {}
+
+WindowAccessibility::~WindowAccessibility() {
+    object_->Disconnect();
+    object_->Release();
+}
+
+bool WindowAccessibility::Answer(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT) return false;
+    result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object_));
+    return true;
+}
+
+void WindowAccessibility::FocusMoved(std::size_t button) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildId(button));
+}
+
+void WindowAccessibility::StateChanged(std::size_t button) {
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window_, OBJID_CLIENT, ChildId(button));
+}
+
+}  // namespace veltra::app

@@ -1,0 +1,190 @@
+// The window as a screen reader reads it: the painted buttons as push buttons with names, places, states
+// and a default action, and the keyboard going through them with Tab.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+namespace veltra::e2e {
+namespace {
+
+VARIANT Child(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::wstring NameOf(IAccessible* object, LONG id) {
+    BSTR name = nullptr;
+    if (object->get_accName(Child(id), &name) != S_OK || !name) return L"";
+    std::wstring text(name);
+    SysFreeString(name);
+    return text;
+}
+
+LONG IntOf(IAccessible* object, LONG id, bool state) {
+    VARIANT value;
+    VariantInit(&value);
+    const HRESULT hr = state ? object->get_accState(Child(id), &value) : object->get_accRole(Child(id), &value);
+    return hr == S_OK && value.vt == VT_I4 ? value.lVal : -1;
+}
+
+RECT PlaceOf(IAccessible* object, LONG id) {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    object->accLocation(&left, &top, &width, &height, Child(id));
+    return {left, top, left + width, top + height};
+}
+
+// The child that has the focus: 0 for the window itself, 1 for the list, 2 on for the buttons; -1 for none.
+LONG FocusOf(IAccessible* object) {
+    VARIANT focus;
+    VariantInit(&focus);
+    if (object->get_accFocus(&focus) != S_OK || focus.vt != VT_I4) return -1;
+    return focus.lVal;
+}
+
+void Key(WORD vk, bool shift = false) {
+    std::vector<INPUT> input;
+    const auto add = [&](WORD key, bool up) {
+        INPUT one{};
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = key;
+        one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        input.push_back(one);
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(vk, false);
+    add(vk, true);
+    if (shift) add(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    Sleep(60);
+}
+
+// Whether the focused button's outline shows: pixels of the skin's accent colour along the line just above
+// the zone, where the skin has none.
+bool FocusOutlineShows(const Program& app, Zone zone) {
+    HDC screen = GetDC(nullptr);
+    int accent = 0;
+    for (LONG x = zone.left; x < zone.left + zone.width; ++x) {
+        const POINT at = app.Screen({x, zone.top - 1});
+        if (GetPixel(screen, at.x, at.y) == RGB(232, 178, 98)) ++accent;
+    }
+    ReleaseDC(nullptr, screen);
+    return accent >= zone.width / 3;
+}
+
+struct Expected {
+    const wchar_t* name;
+    Zone zone;
+};
+const Expected kButtons[] = {
+    {L"File", kFileZone}, {L"Add", kAddZone},   {L"Delete", kDeleteZone}, {L"Move up", kUpZone},
+    {L"Move down", kDownZone}, {L"Exit", kExitZone}, {L"About", kAboutZone}, {L"Dock", {16, 294, 49, 17}},
+};
+
+class Accessibility : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitialize(nullptr); }
+    void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(Accessibility, ButtonsAsAScreenReaderFindsThem) {
+    TempFolder folder;
+    Program app(folder.Path());
+    ASSERT_TRUE(app.Started());
+    IAccessible* window = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&window)),
+              S_OK);
+    ASSERT_NE(window, nullptr);
+
+    EXPECT_EQ(NameOf(window, CHILDID_SELF), L"VELTRA Mp3 Playlist");
+    LONG children = 0;
+    EXPECT_EQ(window->get_accChildCount(&children), S_OK);
+    EXPECT_EQ(children, 9);  // the list and eight buttons
+    EXPECT_EQ(IntOf(window, 1, false), ROLE_SYSTEM_LIST);
+    for (LONG i = 0; i < 8; ++i) {
+        const Expected& button = kButtons[i];
+        SCOPED_TRACE(testing::PrintToString(std::wstring(button.name)));
+        EXPECT_EQ(NameOf(window, i + 2), button.name);
+        EXPECT_EQ(IntOf(window, i + 2, false), ROLE_SYSTEM_PUSHBUTTON);
+        const POINT topLeft = app.Screen({button.zone.left, button.zone.top});
+        const RECT place = PlaceOf(window, i + 2);
+        EXPECT_EQ(place.left, topLeft.x);
+        EXPECT_EQ(place.top, topLeft.y);
+        EXPECT_EQ(place.right - place.left, button.zone.width);
+        EXPECT_EQ(place.bottom - place.top, button.zone.height);
+        // "< Dock" shows only once the window was taken off the player.
+        const bool dock = i == 7;
+        EXPECT_EQ((IntOf(window, i + 2, true) & STATE_SYSTEM_INVISIBLE) != 0, dock);
+        EXPECT_EQ((IntOf(window, i + 2, true) & STATE_SYSTEM_UNAVAILABLE) != 0, dock);
+    }
+
+    // The default action on "Add" opens the Add popup, as a click does.
+    EXPECT_EQ(window->accDoDefaultAction(Child(3)), S_OK);
+    ASSERT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "the Add popup did not open";
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
+    // "< Dock" is hidden: its action is refused.
+    EXPECT_NE(window->accDoDefaultAction(Child(9)), S_OK);
+
+    // A press on the title bar shows "< Dock"; it is then a button like the others.
+    app.ClickZone(kTitlebarZone);
+    EXPECT_TRUE(WaitUntil([&] { return (IntOf(window, 9, true) & STATE_SYSTEM_INVISIBLE) == 0; }));
+    EXPECT_EQ(IntOf(window, 9, true) & STATE_SYSTEM_UNAVAILABLE, 0);
+
+    window->Release();
+}
+
+TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
+    TempFolder folder;
+    Program app(folder.Path());
+    ASSERT_TRUE(app.Started());
+    IAccessible* window = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&window)),
+              S_OK);
+    app.ClickAt({100, 150});  // into the list
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 1; })) << "the list does not have the focus";
+
+    // Forward from the list through every button that takes clicks ("< Dock" is hidden) and back to the list.
+    for (LONG expected : {2, 3, 4, 5, 6, 7, 8, 1}) {
+        Key(VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == expected; }, 2s))
+            << "Tab should reach child " << expected << ", focus is on " << FocusOf(window);
+    }
+    // Backward from the list: About first.
+    Key(VK_TAB, true);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == 8; }, 2s)) << "Shift+Tab from the list reaches About";
+    EXPECT_NE(IntOf(window, 8, true) & STATE_SYSTEM_FOCUSED, 0);
+
+    // Space on File and Enter on Delete open their popups, as clicks do.
+    app.ClickAt({100, 150});
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 1; }));
+    EXPECT_FALSE(FocusOutlineShows(app, kFileZone));
+    Key(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOutlineShows(app, kFileZone); }, 2s)) << "File shows no focus outline";
+    Key(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "Space on File opens its popup";
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 4; })) << "the focus stays on the buttons after a popup";
+    Key(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "Enter on Delete opens its popup";
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
+    window->Release();
+}
+
+}  // namespace
+}  // namespace veltra::e2e
