@@ -3,7 +3,6 @@
 #include <atomic>
 #include <optional>
 
-
 namespace veltra::app {
 
 namespace {

@@ -85,25 +85,34 @@ struct Expected {
     Zone zone;
 };
 const Expected kButtons[] = {
-    {L"File", kFileZone}, {L"Add", kAddZone},   {L"Delete", kDeleteZone}, {L"Move up", kUpZone},
-    {L"Move down", kDownZone}, {L"Exit", kExitZone}, {L"About", kAboutZone}, {L"Dock", {16, 294, 49, 17}},
+    {L"File", kFileZone},      {L"Add", kAddZone},   {L"Delete", kDeleteZone}, {L"Move up", kUpZone},
+    {L"Move down", kDownZone}, {L"Exit", kExitZone}, {L"About", kAboutZone},   {L"Dock", {16, 294, 49, 17}},
 };
 
+// The program started in a folder of its own, and its window's accessible object as a screen reader gets it.
 class Accessibility : public ::testing::Test {
 protected:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
+    void SetUp() override {
+        CoInitialize(nullptr);
+        ASSERT_TRUE(app_.Started());
+        ASSERT_EQ(AccessibleObjectFromWindow(app_.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&window_)),
+                  S_OK);
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override {
+        if (window_) window_->Release();
+        CoUninitialize();
+    }
+
+    TempFolder folder_;
+    Program app_{folder_.Path()};
+    IAccessible* window_ = nullptr;
 };
 
 TEST_F(Accessibility, ButtonsAsAScreenReaderFindsThem) {
-    TempFolder folder;
-    Program app(folder.Path());
-    ASSERT_TRUE(app.Started());
-    IAccessible* window = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&window)),
-              S_OK);
-    ASSERT_NE(window, nullptr);
+    IAccessible* window = window_;
+    const Program& app = app_;
 
     EXPECT_EQ(NameOf(window, CHILDID_SELF), L"VELTRA Mp3 Playlist");
     LONG children = 0;
@@ -139,18 +148,11 @@ TEST_F(Accessibility, ButtonsAsAScreenReaderFindsThem) {
     app.ClickZone(kTitlebarZone);
     EXPECT_TRUE(WaitUntil([&] { return (IntOf(window, 9, true) & STATE_SYSTEM_INVISIBLE) == 0; }));
     EXPECT_EQ(IntOf(window, 9, true) & STATE_SYSTEM_UNAVAILABLE, 0);
-
-    window->Release();
 }
 
 TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
-    TempFolder folder;
-    Program app(folder.Path());
-    ASSERT_TRUE(app.Started());
-    IAccessible* window = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&window)),
-              S_OK);
+    IAccessible* window = window_;
+    const Program& app = app_;
     app.ClickAt({100, 150});  // into the list
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 1; })) << "the list does not have the focus";
 
@@ -183,7 +185,6 @@ TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "Enter on Delete opens its popup";
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
-    window->Release();
 }
 
 }  // namespace
