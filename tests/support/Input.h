@@ -10,6 +10,9 @@
 
 namespace veltra::test {
 
+// One mouse event at a screen point (the pointer moves there with it, and the buttons in flags change),
+// sent with no pause after.
+void MouseEvent(DWORD flags, POINT screen);
 // Moves the pointer to a screen point.
 void MoveMouse(POINT screen);
 // Presses or releases a mouse button where the pointer is (MOUSEEVENTF_LEFTDOWN and the like).
