@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Benchmarks the program under Wine and prints the table: each figure (a median of several runs) beside
-# a floor measured in the same run, their ratio and the goal. Usage: tools/bench.sh [runs [rows]], rows a
-# comma list of load,large,edit,handoff,start (all by default).
+# Runs the benchmarks (bench/) under Wine. First the table of the program: each figure (a median of several
+# runs) beside a floor measured in the same run, their ratio and the goal. Usage: tools/bench.sh [runs [rows]],
+# rows a comma list of load,large,edit,handoff,start. Without rows, the whole table and then every other
+# benchmark: the reader, the list-view calls, the window with 100,000 songs, the folder scan and the tracking
+# cost with each call of a tick.
 #
 # The program, wineserver and the X server all run on CPU 0 (taskset -c 0): every call into wineserver
 # costs about 5 us when both share a CPU and 50-75 us when the scheduler spreads them, which alone would
@@ -51,12 +53,18 @@ taskset -c 0 wine "$build/veltra-bench.exe" "$(windows_path "$work")" "$(windows
     2> >(grep -v '^wine: Read access denied' >&2) || status=$?
 rm -rf "$work"
 
-# The folder scan's and the player tracking's own benchmarks follow when the whole table was asked for.
-# They start their own pinned X server and wineserver, so ours stop first.
+# The other benchmarks follow when the whole table was asked for: first those that run in our pinned X
+# server and wineserver, then the folder scan's and the tracking's, which start their own (ours stop first).
 if [ -z "${2:-}" ]; then
+    cmake --build "$build" --target reader-bench list-view-calls window-bench scan-bench tick-calls-bench \
+        standin-player >/dev/null
+    for extra in bench/reader-bench.exe list-view-calls.exe bench/window-bench.exe; do
+        echo
+        echo "$extra:"
+        (cd "$build" && taskset -c 0 wine "$build/$extra") 2> >(grep -v '^wine: Read access denied' >&2) || status=1
+    done
     bench_cleanup
-    cmake --build "$build" --target standin-player idle-timer-window >/dev/null 2>&1 || true
-    for extra in tests/bench-scan/run-scan-bench.sh tests/tracking-e2e/tick_cost_bench.sh; do
+    for extra in bench/run-scan-bench.sh bench/tick_cost_bench.sh; do
         [ -x "$extra" ] || continue
         echo
         echo "$extra:"

@@ -6,6 +6,7 @@
 
 import argparse
 import os
+import re
 import struct
 import sys
 
@@ -28,19 +29,38 @@ INK_DARK = (24, 19, 25)
 LABEL = (238, 232, 240)
 ACCENT = (232, 178, 98)  # warm amber, used sparingly
 
-# Hot zones of the window (left, top, width, height); the painted buttons sit exactly under them.
+
+def read_layout(path):
+    """The boxes and the hot zones of src/app/Layout.h (left, top, width, height): the program's own table is
+    the one place they are written, so the painted buttons sit exactly under its zones."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    number = r"-?\d+"
+    box = r"\{\s*(%s)\s*,\s*(%s)\s*,\s*(%s)\s*,\s*(%s)\s*\}" % ((number,) * 4)
+    boxes = {m.group(1): tuple(int(v) for v in m.group(2, 3, 4, 5))
+             for m in re.finditer(r"inline constexpr Box (\w+) = " + box + ";", text)}
+    table = text[text.index("kHotZones[] = {"):]
+    table = table[:table.index("};")]
+    zones = {}
+    for m in re.finditer(r"\{HotZone::(\w+),\s*(?:" + box + r"|(\w+))\s*\}", table):
+        zones[m.group(1)] = boxes[m.group(6)] if m.group(6) else tuple(int(v) for v in m.group(2, 3, 4, 5))
+    return boxes, zones
+
+
+LAYOUT_BOXES, HOT_ZONES = read_layout(os.path.join(ROOT, "src", "app", "Layout.h"))
 BUTTONS = [
-    ("File...", (8, 48, 33, 20)),
-    ("Add...", (52, 48, 33, 20)),
-    ("Delete", (96, 48, 33, 20)),
-    ("Up", (180, 50, 28, 17)),
-    ("Down", (216, 50, 28, 17)),
-    ("Exit", (249, 50, 28, 17)),
+    ("File...", HOT_ZONES["File"]),
+    ("Add...", HOT_ZONES["Add"]),
+    ("Delete", HOT_ZONES["Delete"]),
+    ("Up", HOT_ZONES["Up"]),
+    ("Down", HOT_ZONES["Down"]),
+    ("Exit", HOT_ZONES["Exit"]),
 ]
-TITLE_ZONE = (64, 0, 148, 37)
-LIST_RECT = (24, 96, 225, 147)
-ABOUT_ZONE = (120, 296, 17, 17)
-DOCK_LABEL = (16, 294, 49, 17)
+TITLE_ZONE = HOT_ZONES["lTitlebar"]
+LIST_RECT = LAYOUT_BOXES["kPlNames"]
+ABOUT_ZONE = HOT_ZONES["About"]
+DOCK_LABEL = LAYOUT_BOXES["kDock"]
+# Skin-only lines with no zone of their own.
 BAR_TOP = 290
 PANEL_BOTTOM = 274
 

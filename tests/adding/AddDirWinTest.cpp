@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "EntryPrinter.h"
-#include "WinSupport.h"
+#include "support/Bytes.h"
+#include "support/Process.h"
+#include "ScanHost.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+#include "support/TestWindow.h"
 #include "adding/AddDir.h"
 #include "adding/ScanFolder.h"
 #include "platform/FolderListing.h"
@@ -22,36 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class RecordedMessages : public MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, MessageIcon) override { shown.emplace_back(text); }
-    std::vector<std::wstring> shown;
-};
-
-// The playlist window as far as the scan sees it: it owns the list and forwards the scan's message.
-struct ScanHost {
-    explicit ScanHost(AddDirCommand::PickFolder pick)
-        : writer(program.Root(), messages),
-          command(list, writer, std::move(pick)),
-          window([this](UINT message, WPARAM, LPARAM) {
-              if (message != AddDirCommand::kScanMessage) return false;
-              command.OnScanMessage();
-              return true;
-          }) {}
-
-    bool RunToEnd() {
-        return test::PumpUntil([this] { return !command.Running(); }, 60s);
-    }
-    std::string HandOff() const { return test::ReadFileBytes(writer.HandOffPath()); }
-
-    test::TempTree program;
-    RecordedMessages messages;
-    Playlist list;
-    PlaylistWriter writer;
-    AddDirCommand command;
-    test::TestWindow window;
-};
-
 class OleThread : public testing::Environment {
     void SetUp() override { OleInitialize(nullptr); }
     void TearDown() override { OleUninitialize(); }
@@ -61,7 +36,7 @@ const auto* const kOle = testing::AddGlobalTestEnvironment(new OleThread);
 std::wstring Repeat(wchar_t c, int n) { return std::wstring(static_cast<std::size_t>(n), c); }
 
 TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring s = tree.Folder(L"S");
     // Listings under Wine and on NTFS come back sorted without regard to case.
     tree.File(L"S\\b.mp3");
@@ -85,7 +60,7 @@ TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
     const std::wstring deep = L"S\\Long\\" + Repeat(L'd', 90) + L"\\" + Repeat(L'e', 90) + L"\\" + Repeat(L'f', 90);
     const std::wstring deepSong = tree.File(deep + L"\\far.mp3");
     ASSERT_GT(deepSong.size(), 300u);
-    ASSERT_FALSE(test::ReadFileBytes(deepSong).empty());
+    ASSERT_FALSE(test::ReadBytes(deepSong).value_or("").empty());
     // A link back to the top would make the walk endless.
     ASSERT_EQ(test::RunUnix(L"/bin/ln -s " + test::ShellQuoted(s) + L" " + test::ShellQuoted(s) + L"/Loop"), 0);
     std::vector<platform::FolderItem> items;
@@ -95,7 +70,7 @@ TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
     ASSERT_TRUE(loopIsLink);
 
     int picks = 0;
-    ScanHost host([&](WindowHandle) {
+    test::ScanHost host([&](WindowHandle) {
         ++picks;
         return AddSlash(s.substr(0, s.size() - 1));
     });
@@ -117,7 +92,7 @@ TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
         {L"\u03a9mega", s + L"\u00dcml\u00e4ut\\\u03a9mega.mp3"},
         {L"\u65e5\u672c", s + L"\u00dcml\u00e4ut\\\u65e5\u672c.mp3"},
         {L"deep", s + L"A\\A1\\deep.mp3"},
-        {L"far", tree.Root() + deep + L"\\far.mp3"},
+        {L"far", tree.Path() + deep + L"\\far.mp3"},
     };
     EXPECT_EQ(host.list.Entries(), expected);
     EXPECT_EQ(host.list.TNum(), 1u);  // a scan leaves a set track alone
@@ -129,7 +104,7 @@ TEST(AddDirOnARealTree, FindsSongsBreadthFirstAndSkipsWhatItMust) {
 }
 
 TEST(AddDirOnARealTree, AFolderThatCannotBeListedIsPassedOver) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring s = tree.Folder(L"S");
     tree.File(L"S\\Locked\\hidden-away.mp3");
     tree.File(L"S\\Open\\o.mp3");
@@ -141,7 +116,7 @@ TEST(AddDirOnARealTree, AFolderThatCannotBeListedIsPassedOver) {
     std::vector<platform::FolderItem> items;
     ASSERT_FALSE(platform::ListFolder(s + L"Locked\\", items)) << "the locked folder could still be listed";
 
-    ScanHost host([&](WindowHandle) { return s; });
+    test::ScanHost host([&](WindowHandle) { return s; });
     host.command.Dir_Click(host.window.Handle());
     ASSERT_TRUE(host.RunToEnd());
     const std::vector<Entry> expected = {{L"s", s + L"s.mp3"}, {L"o", s + L"Open\\o.mp3"}};
@@ -150,11 +125,11 @@ TEST(AddDirOnARealTree, AFolderThatCannotBeListedIsPassedOver) {
 }
 
 TEST(AddDirOnARealTree, ScanAtStartSetsTheTrackAndHandsTheListOver) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring s = tree.Folder(L"S");
     tree.File(L"S\\one.mp3");
     tree.File(L"S\\two.mp3");
-    ScanHost host([&](WindowHandle) { return s; });
+    test::ScanHost host([&](WindowHandle) { return s; });
     ASSERT_EQ(host.list.TNum(), 0u);
     host.command.Dir_Click(host.window.Handle());
     ASSERT_TRUE(host.RunToEnd());
@@ -171,13 +146,13 @@ TEST(AddDirOnARealTree, ScanAtStartSetsTheTrackAndHandsTheListOver) {
 }
 
 TEST(AddDirOnARealTree, EmptyFolderOrCancelStillRewritesTheHandOffFile) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring empty = tree.Folder(L"Empty");
     for (const std::wstring& picked : {std::wstring(), empty}) {
-        ScanHost host([&](WindowHandle) { return picked; });
+        test::ScanHost host([&](WindowHandle) { return picked; });
         host.list.Append(L"kept", L"C:\\kept.mp3");
         host.list.SetUpDn();
-        test::WriteFileBytes(host.writer.HandOffPath(), "stale\r\n");
+        test::WriteBytes(host.writer.HandOffPath(), "stale\r\n");
         host.command.Dir_Click(host.window.Handle());
         ASSERT_TRUE(host.RunToEnd());
         EXPECT_EQ(host.list.Count(), 1u);
@@ -185,8 +160,8 @@ TEST(AddDirOnARealTree, EmptyFolderOrCancelStillRewritesTheHandOffFile) {
         EXPECT_EQ(host.HandOff(), "C:\\kept.mp3\r\n");
     }
     // Nothing at all to hand over: the track stays 0, Up and Down go off, the file is emptied.
-    ScanHost host([&](WindowHandle) { return std::wstring(); });
-    test::WriteFileBytes(host.writer.HandOffPath(), "stale\r\n");
+    test::ScanHost host([&](WindowHandle) { return std::wstring(); });
+    test::WriteBytes(host.writer.HandOffPath(), "stale\r\n");
     host.command.Dir_Click(host.window.Handle());
     EXPECT_FALSE(host.command.Running());
     EXPECT_EQ(host.list.TNum(), 0u);
@@ -196,7 +171,7 @@ TEST(AddDirOnARealTree, EmptyFolderOrCancelStillRewritesTheHandOffFile) {
 
 // A tree large enough that the window sees songs arrive before the scan is over.
 // Made on the Unix side: through Wine it takes seconds.
-void MakeWideTree(test::TempTree& tree, const std::wstring& top, int folders, int files) {
+void MakeWideTree(test::ScratchFolder& tree, const std::wstring& top, int folders, int files) {
     const std::wstring root = tree.Folder(top);
     std::wstring names;
     for (int n = 0; n < files; ++n) names += L" s" + std::to_wstring(n) + L".mp3";
@@ -209,10 +184,10 @@ void MakeWideTree(test::TempTree& tree, const std::wstring& top, int folders, in
 }
 
 TEST(AddDirOnARealTree, TheWindowStaysAliveAndAClearDuringTheScanIsKept) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     MakeWideTree(tree, L"W", 1500, 8);
-    const std::wstring top = tree.Root() + L"W\\";
-    ScanHost host([&](WindowHandle) { return top; });
+    const std::wstring top = tree.Path() + L"W\\";
+    test::ScanHost host([&](WindowHandle) { return top; });
 
     int ticks = 0;
     test::TestWindow ticker([&](UINT message, WPARAM, LPARAM) {
@@ -239,10 +214,10 @@ TEST(AddDirOnARealTree, TheWindowStaysAliveAndAClearDuringTheScanIsKept) {
 }
 
 TEST(AddDirOnARealTree, StopEndsARunningScanAtOnceWithoutHandingOver) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     MakeWideTree(tree, L"W", 1500, 4);
-    const std::wstring top = tree.Root() + L"W\\";
-    auto host = std::make_unique<ScanHost>([&](WindowHandle) { return top; });
+    const std::wstring top = tree.Path() + L"W\\";
+    auto host = std::make_unique<test::ScanHost>([&](WindowHandle) { return top; });
     host->command.Dir_Click(host->window.Handle());
     ASSERT_TRUE(host->command.Running());
     host->command.Stop();
@@ -325,7 +300,7 @@ private:
 };
 
 TEST(BrowseFolder, TheRealPickerGivesTheFolderWithItsBackslash) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring folder = tree.Folder(L"Picked \u00c4");
     test::TestWindow owner([](UINT, WPARAM, LPARAM) { return false; });
     struct Case {
@@ -348,13 +323,13 @@ TEST(BrowseFolder, TheRealPickerGivesTheFolderWithItsBackslash) {
 }
 
 TEST(BrowseFolder, TheCommandScansWhatThePickerGave) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring folder = tree.Folder(L"Music");
     tree.File(L"Music\\song.mp3");
-    test::TempTree program;
-    RecordedMessages messages;
+    test::ScratchFolder program;
+    test::MessageRecorder messages;
     Playlist list;
-    PlaylistWriter writer(program.Root(), messages);
+    PlaylistWriter writer(program.Path(), messages);
     AddDirCommand command(list, writer);
     test::TestWindow window([&](UINT message, WPARAM, LPARAM) {
         if (message != AddDirCommand::kScanMessage) return false;
@@ -367,7 +342,7 @@ TEST(BrowseFolder, TheCommandScansWhatThePickerGave) {
     }
     ASSERT_TRUE(test::PumpUntil([&] { return !command.Running(); }, 30s));
     EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"song", folder + L"song.mp3"}}));
-    EXPECT_EQ(test::ReadFileBytes(writer.HandOffPath()).size(), folder.size() + 8 + 2);
+    EXPECT_EQ(test::ReadBytes(writer.HandOffPath()).value_or("").size(), folder.size() + 8 + 2);
 }
 
 }  // namespace

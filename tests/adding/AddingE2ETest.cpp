@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "Driver.h"
-#include "WinSupport.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 
-namespace veltra::e2e {
+namespace veltra::test {
 namespace {
 
 class AddingEndToEnd : public ::testing::Test {
 protected:
-    TempFolder program_;
-    TempFolder music_;
+    ScratchFolder program_;
+    ScratchFolder music_;
 };
 
 TEST_F(AddingEndToEnd, ThreeFilesDroppedOnTheListOrTheWindowAreAppendedInTheDropsOrder) {
@@ -32,31 +36,19 @@ TEST_F(AddingEndToEnd, ThreeFilesDroppedOnTheListOrTheWindowAreAppendedInTheDrop
     const POINT onBackground = app.Screen({150, 275});
     ASSERT_FALSE(PtInRect(&list, onBackground));
 
-    EXPECT_EQ(test::RunDropSource(onList, {L"--text", L"not a file"}), 100) << "text shows no-drop";
-    EXPECT_EQ(test::RunDropSource(onList, files), 111) << "files show the copy effect and are taken";
+    EXPECT_EQ(RunDropSource(onList, {L"--text", L"not a file"}), 100) << "text shows no-drop";
+    EXPECT_EQ(RunDropSource(onList, files), 111) << "files show the copy effect and are taken";
     ASSERT_TRUE(app.WaitForTitles({L"Zulu Song", L"alpha", L"Mid Cover (picture)"}));
 
-    EXPECT_EQ(test::RunDropSource(onBackground, {files[2], files[0], files[1]}), 111);
+    EXPECT_EQ(RunDropSource(onBackground, {files[2], files[0], files[1]}), 111);
     ASSERT_TRUE(app.WaitForTitles(
         {L"Zulu Song", L"alpha", L"Mid Cover (picture)", L"Mid Cover (picture)", L"Zulu Song", L"alpha"}));
     EXPECT_FALSE(Exists(app.HandOff())) << "a drop hands nothing over";
 }
 
-// "&Add Dir" is the second of two items with the access key A: chosen with the arrow keys.
-HWND ChooseAddDir(const Program& app) {
-    Sleep(GetDoubleClickTime() + 100);
-    if (!app.ClickZoneForPopup(kAddZone)) return nullptr;
-    PressKey(VK_DOWN);
-    PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    HWND picker = nullptr;
-    WaitUntil([&] { return (picker = FindDialog(L"Browse for Folder", app.Pid())) != nullptr; });
-    return picker;
-}
-
 TEST_F(AddingEndToEnd, AFolderPickedInTheRealPickerIsScannedBreadthFirst) {
     // S holds A and B; A holds A1. Songs come folder by folder: S, A, B, A1.
-    test::TempTree tree;
+    ScratchFolder tree;
     const std::wstring s = tree.Folder(L"S");
     tree.File(L"S\\A\\A1\\a1.mp3");
     tree.File(L"S\\A\\a.mp3");
@@ -66,7 +58,7 @@ TEST_F(AddingEndToEnd, AFolderPickedInTheRealPickerIsScannedBreadthFirst) {
     Program app(program_.Path());
     ASSERT_TRUE(app.Started());
 
-    HWND picker = ChooseAddDir(app);
+    HWND picker = app.ChooseAddDir();
     ASSERT_NE(picker, nullptr) << "\"&Add Dir\" shows the folder picker";
     ConfirmFolderPicker(picker, app.Pid(), s);
     const std::string folder(s.begin(), s.end());  // the temporary folder is plain ASCII here
@@ -78,7 +70,7 @@ TEST_F(AddingEndToEnd, AFolderPickedInTheRealPickerIsScannedBreadthFirst) {
 
     // A cancelled picker adds nothing but still writes the hand-off file.
     DeleteFileW(app.HandOff().c_str());
-    picker = ChooseAddDir(app);
+    picker = app.ChooseAddDir();
     ASSERT_NE(picker, nullptr);
     CancelDialog(picker);
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == scanned; }))
@@ -87,4 +79,4 @@ TEST_F(AddingEndToEnd, AFolderPickedInTheRealPickerIsScannedBreadthFirst) {
 }
 
 }  // namespace
-}  // namespace veltra::e2e
+}  // namespace veltra::test

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Input.h"
+
 namespace {
 
 HGLOBAL FileList(const std::vector<std::wstring>& paths) {
@@ -127,16 +129,6 @@ public:
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
 };
 
-void Mouse(DWORD flags, POINT p) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = static_cast<LONG>((static_cast<long long>(p.x) * 65536 + w - 1) / w);
-    input.mi.dy = static_cast<LONG>((static_cast<long long>(p.y) * 65536 + h - 1) / h);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-}
-
 struct Drag {
     POINT from{}, to{};
     DataObject* data = nullptr;
@@ -153,16 +145,16 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::thread mover([drag] {
             for (int step = 1; step <= 20; ++step) {
                 Sleep(25);
-                Mouse(0, {drag->from.x + (drag->to.x - drag->from.x) * step / 20,
-                          drag->from.y + (drag->to.y - drag->from.y) * step / 20});
+                veltra::test::MouseEvent(0, {drag->from.x + (drag->to.x - drag->from.x) * step / 20,
+                                             drag->from.y + (drag->to.y - drag->from.y) * step / 20});
             }
             drag->source.arrived = true;
             for (int wiggle = 0; wiggle < 6; ++wiggle) {
                 Sleep(50);
-                Mouse(0, {drag->to.x + (wiggle % 2), drag->to.y});
+                veltra::test::MouseEvent(0, {drag->to.x + (wiggle % 2), drag->to.y});
             }
             Sleep(100);
-            Mouse(MOUSEEVENTF_LEFTUP, drag->to);
+            veltra::test::MouseEvent(MOUSEEVENTF_LEFTUP, drag->to);
         });
         drag->result =
             DoDragDrop(drag->data, &drag->source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &drag->effect);
@@ -208,9 +200,9 @@ int wmain(int argc, wchar_t** argv) {
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&drag));
     SetForegroundWindow(window);
     Sleep(100);
-    Mouse(0, drag.from);
+    veltra::test::MouseEvent(0, drag.from);
     Sleep(50);
-    Mouse(MOUSEEVENTF_LEFTDOWN, drag.from);
+    veltra::test::MouseEvent(MOUSEEVENTF_LEFTDOWN, drag.from);
 
     SetTimer(window, 1, 15000, nullptr);  // give up if the press never arrives
     MSG msg;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "WinSupport.h"
+#include "support/Input.h"
+#include "support/TestWindow.h"
 #include "platform/DropTarget.h"
 
 namespace veltra {

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "EntryPrinter.h"
-#include "WinSupport.h"
+#include "support/Bytes.h"
+#include "support/Process.h"
+#include "ScanHost.h"
+#include "support/Scratch.h"
+#include "support/TestWindow.h"
 #include "adding/AddDir.h"
 #include "adding/ScanFolder.h"
 #include "platform/FolderListing.h"
@@ -24,37 +28,6 @@ namespace veltra {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoMessages : public MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, MessageIcon) override { shown.emplace_back(text); }
-    std::vector<std::wstring> shown;
-};
-
-// The playlist window as far as the scan sees it.
-struct ScanWindow {
-    explicit ScanWindow(std::wstring start)
-        : writer(program.Root(), messages),
-          command(list, writer, [start](WindowHandle) { return start; }),
-          window([this](UINT message, WPARAM, LPARAM) {
-              if (message != AddDirCommand::kScanMessage) return false;
-              command.OnScanMessage();
-              return true;
-          }) {}
-
-    // Picks the folder and runs the scan to its end.
-    bool Scan() {
-        command.Dir_Click(window.Handle());
-        return test::PumpUntil([this] { return !command.Running(); }, 120s);
-    }
-
-    test::TempTree program;
-    NoMessages messages;
-    Playlist list;
-    PlaylistWriter writer;
-    AddDirCommand command;
-    test::TestWindow window;
-};
 
 // The real listing, with a step run after each folder is listed and before the scan goes on.
 class ListerWithHook final : public FolderLister {
@@ -88,14 +61,10 @@ std::wstring Repeat(const std::wstring& text, std::size_t times) {
     return result;
 }
 
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(test::LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 TEST(ScanFaults, AHundredFoldersDeepIsWalkedBreadthFirst) {
     // Two chains side by side, a song at every level: breadth-first interleaves them level by level,
     // depth-first would give one whole chain before the other.
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring top = tree.Folder(L"Deep");
     ASSERT_EQ(test::RunUnix(L"cd " + test::ShellQuoted(top) +
                             L" && for c in a b; do d=.; for i in $(seq 1 100);"
@@ -111,16 +80,16 @@ TEST(ScanFaults, AHundredFoldersDeepIsWalkedBreadthFirst) {
         expected.push_back({L"b" + n, b + L"b" + n + L".mp3"});
     }
     ASSERT_GT(expected.back().path.size(), 400u);
-    ASSERT_TRUE(Exists(expected.back().path));
+    ASSERT_TRUE(test::Exists(expected.back().path));
 
-    ScanWindow scan(top);
+    test::ScanHost scan(top);
     ASSERT_TRUE(scan.Scan());
     EXPECT_EQ(scan.list.Entries(), expected);
-    EXPECT_EQ(test::Lines(test::ReadFileBytes(scan.writer.HandOffPath())).size(), expected.size());
+    EXPECT_EQ(test::Lines(test::ReadBytes(scan.writer.HandOffPath()).value_or("")).size(), expected.size());
 }
 
 TEST(ScanFaults, NamesOf200CharactersAndPathsFarPastMaxPath) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring top = tree.Folder(L"Long");
     // Three levels of 200-character folders, a 200-character song in each, and one of 255 characters
     // (the longest name a component may have) at the bottom.
@@ -133,20 +102,20 @@ TEST(ScanFaults, NamesOf200CharactersAndPathsFarPastMaxPath) {
         ASSERT_EQ(folderName[level].size(), 200u);
         ASSERT_EQ(songTitle[level].size() + 4, 200u);
         folder += folderName[level] + L"\\";
-        const std::wstring relative = folder.substr(tree.Root().size());
+        const std::wstring relative = folder.substr(tree.Path().size());
         tree.File(relative + songTitle[level] + L".mp3");
         expected.push_back({songTitle[level], folder + songTitle[level] + L".mp3"});
     }
     const std::wstring longest = Repeat(L"L", 251);
-    tree.File(folder.substr(tree.Root().size()) + longest + L".MP3");
+    tree.File(folder.substr(tree.Path().size()) + longest + L".MP3");
     expected.push_back({longest, folder + longest + L".MP3"});
     ASSERT_GT(expected.back().path.size(), 850u);
-    for (const Entry& song : expected) ASSERT_TRUE(Exists(song.path)) << "could not make " << song.path.size();
+    for (const Entry& song : expected) ASSERT_TRUE(test::Exists(song.path)) << "could not make " << song.path.size();
 
-    ScanWindow scan(top);
+    test::ScanHost scan(top);
     ASSERT_TRUE(scan.Scan());
     EXPECT_EQ(scan.list.Entries(), expected);
-    for (const Entry& song : scan.list.Entries()) EXPECT_TRUE(Exists(song.path));
+    for (const Entry& song : scan.list.Entries()) EXPECT_TRUE(test::Exists(song.path));
 }
 
 // The same songs, each once, in any order: how the file system sorts these scripts within a folder is
@@ -159,7 +128,7 @@ void ExpectSameSongs(std::vector<Entry> found, std::vector<Entry> expected) {
 }
 
 TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring top = tree.Folder(L"Scripts");
     const std::wstring note = L"\xD83C\xDFB5";    // U+1F3B5, a surrogate pair
     const std::wstring guitar = L"\xD83C\xDFB8";  // U+1F3B8
@@ -185,11 +154,11 @@ TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
         const std::wstring relative = (song.folder.empty() ? L"" : song.folder + L"\\") + song.title + L".mp3";
         tree.File(L"Scripts\\" + relative);
         expected.push_back({song.title, top + relative});
-        ASSERT_TRUE(Exists(expected.back().path));
+        ASSERT_TRUE(test::Exists(expected.back().path));
     }
     tree.File(L"Scripts\\\u0391\u0392\u0393\\" + note + L".txt");  // not a song, whatever its name
 
-    ScanWindow scan(top);
+    test::ScanHost scan(top);
     ASSERT_TRUE(scan.Scan());
     ExpectSameSongs(scan.list.Entries(), expected);
     // The top's songs come before any below it, those one level down before the Korean two levels down.
@@ -197,11 +166,12 @@ TEST(ScanFaults, ScriptsOutsideTheCodePageKeepTheirNames) {
     for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(scan.list.At(n).path.find(L'\\', top.size()), std::wstring::npos);
     EXPECT_EQ(scan.list.At(expected.size() - 1).title, L"\ub178\ub798");
     // Each path names the file exactly: it opens.
-    for (const Entry& song : scan.list.Entries()) EXPECT_EQ(test::ReadFileBytes(song.path), "x") << song.path.size();
+    for (const Entry& song : scan.list.Entries())
+        EXPECT_EQ(test::ReadBytes(song.path).value_or(""), "x") << song.path.size();
 }
 
 TEST(ScanFaults, LinksBackUpTheTreeAreNotFollowed) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring s = tree.Folder(L"S");
     tree.File(L"S\\top.mp3");
     tree.File(L"S\\A\\a.mp3");
@@ -223,7 +193,7 @@ TEST(ScanFaults, LinksBackUpTheTreeAreNotFollowed) {
     EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 
     // Songs counted: a link followed even once would bring songs in again under another path.
-    ScanWindow scan(s);
+    test::ScanHost scan(s);
     ASSERT_TRUE(scan.Scan());
     const std::vector<Entry> expected = {
         {L"top", s + L"top.mp3"}, {L"a", s + L"A\\a.mp3"}, {L"b", s + L"B\\b.mp3"}, {L"a1", s + L"A\\A1\\a1.mp3"}};
@@ -231,7 +201,7 @@ TEST(ScanFaults, LinksBackUpTheTreeAreNotFollowed) {
 
     // Started on a link itself, the scan walks the folder it names (the user picked it) and still
     // does not go round.
-    ScanWindow throughLink(s + L"Self\\");
+    test::ScanHost throughLink(s + L"Self\\");
     ASSERT_TRUE(throughLink.Scan());
     EXPECT_EQ(throughLink.list.Count(), expected.size());
 }
@@ -255,7 +225,7 @@ TEST(ScanFaults, FoldersRemovedBetweenListings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        test::TempTree tree;
+        test::ScratchFolder tree;
         const std::wstring s = tree.Folder(L"S");
         for (const wchar_t* song :
              {L"s.mp3", L"A\\a.mp3", L"A\\A1\\a1.mp3", L"B\\b.mp3", L"B\\B1\\b1.mp3", L"C\\c.mp3"})
@@ -301,10 +271,10 @@ std::vector<Entry> MakeWideTree(const std::wstring& top, int folders, int files)
 }
 
 TEST(ScanFaults, FoldersRemovedByAnotherProgramDuringAScan) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring top = tree.Folder(L"W");
     const std::vector<Entry> all = MakeWideTree(top, 800, 8);
-    ScanWindow scan(top);
+    test::ScanHost scan(top);
     // The first 400 folders stay; the others go, from the end backwards, once the window has its first
     // songs: all 800 folders are known to the scan by then and some of the last ones are not listed yet.
     std::atomic<bool> removed{false};
@@ -330,16 +300,16 @@ TEST(ScanFaults, FoldersRemovedByAnotherProgramDuringAScan) {
     ASSERT_GE(found.size(), 400u * 8u);
     EXPECT_TRUE(std::equal(all.begin(), all.begin() + 400 * 8, found.begin()));
     std::printf("a scan of 6,400 songs in 800 folders, 400 of them removed meanwhile, found %zu\n", found.size());
-    EXPECT_EQ(test::Lines(test::ReadFileBytes(scan.writer.HandOffPath())).size(), found.size());
+    EXPECT_EQ(test::Lines(test::ReadBytes(scan.writer.HandOffPath()).value_or("")).size(), found.size());
 }
 
 TEST(ScanFaults, TheWindowKeepsTickingThroughAScan) {
-    test::TempTree tree;
+    test::ScratchFolder tree;
     const std::wstring top = tree.Folder(L"W");
     // Big enough that a scan holding the window's thread would stop the ticks for longer than the bound.
     constexpr int kFolders = 2500;
     const std::vector<Entry> all = MakeWideTree(top, kFolders, 8);
-    ScanWindow scan(top);
+    test::ScanHost scan(top);
     std::vector<std::chrono::steady_clock::time_point> ticks;
     test::TestWindow ticker([&](UINT message, WPARAM, LPARAM) {
         if (message != WM_TIMER) return false;

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Driver.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 
-namespace veltra::e2e {
+namespace veltra::test {
 namespace {
 
 VARIANT Child(LONG id) {
@@ -105,7 +110,7 @@ protected:
         CoUninitialize();
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
     Program app_{folder_.Path()};
     IAccessible* window_ = nullptr;
 };
@@ -188,4 +193,4 @@ TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
 }
 
 }  // namespace
-}  // namespace veltra::e2e
+}  // namespace veltra::test

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "Driver.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 #include "adding/StartArguments.h"
 
-namespace veltra::e2e {
+namespace veltra::test {
 namespace {
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
@@ -63,8 +68,8 @@ BOOL SendPayload(HWND target, std::uintptr_t tag, const void* data, std::size_t 
 }
 
 TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
-    TempFolder program;
-    TempFolder music;
+    ScratchFolder program;
+    ScratchFolder music;
     const std::wstring m = music.Path();
     for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3", L"d.mp3", L"e_song.mp3", L"x.mp3", L"y.mp3"}) {
         WriteBytes(m + name, "ID3");
@@ -124,4 +129,4 @@ TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
 }
 
 }  // namespace
-}  // namespace veltra::e2e
+}  // namespace veltra::test

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "Driver.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 
-namespace veltra::e2e {
+namespace veltra::test {
 namespace {
 
 // A playlist beside its songs in a Music folder of the program folder, one entry outside it.
@@ -73,17 +78,10 @@ protected:
         return popup;
     }
 
-    // An item that opens a dialog. "&Add file" and "&Add Dir" share the access key A: where the key only
-    // marks the first of them, as on Windows, Return runs it.
+    // An item that opens a dialog, after the double-click time.
     HWND ChooseFromPopupForDialog(const Program& app, Zone zone, WORD accessKey, const std::wstring& caption) {
         Sleep(GetDoubleClickTime() + 100);
-        HWND popup = app.ClickZoneForPopup(zone);
-        EXPECT_NE(popup, nullptr);
-        PressKey(accessKey);
-        HWND dialog = nullptr;
-        WaitUntil([&] { return (dialog = FindDialog(caption, app.Pid())) != nullptr || !IsWindowVisible(popup); });
-        if (!dialog && IsWindowVisible(popup)) PressKey(VK_RETURN);
-        return dialog ? dialog : WaitForDialog(app, caption);
+        return app.OpenDialog(zone, {accessKey}, caption);
     }
 
     HWND WaitForDialog(const Program& app, const std::wstring& caption) {
@@ -92,7 +90,7 @@ protected:
         return dialog;
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(WindowTest, StartsBorderlessAtItsPlaceWithAnEmptyList) {
@@ -497,18 +495,6 @@ TEST_F(WindowTest, ClosingThroughTheSystemEndsLikeExit) {
     }
 }
 
-// "&Add Dir" is the second of two items with the access key A: chosen with the arrow keys.
-HWND ChooseAddDir(const Program& app) {
-    Sleep(GetDoubleClickTime() + 100);
-    if (!app.ClickZoneForPopup(kAddZone)) return nullptr;
-    PressKey(VK_DOWN);
-    PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    HWND picker = nullptr;
-    WaitUntil([&] { return (picker = FindDialog(L"Browse for Folder", app.Pid())) != nullptr; });
-    return picker;
-}
-
 TEST_F(WindowTest, AddDirScansThePickedTreeAndHandsItOver) {
     const std::wstring tree = folder_.Path() + L"Tree\\";
     CreateDirectoryW(tree.c_str(), nullptr);
@@ -520,7 +506,7 @@ TEST_F(WindowTest, AddDirScansThePickedTreeAndHandsItOver) {
     Program app(folder_.Path());
     ASSERT_TRUE(app.Started());
 
-    HWND picker = ChooseAddDir(app);
+    HWND picker = app.ChooseAddDir();
     ASSERT_NE(picker, nullptr) << "\"&Add Dir\" shows the folder picker";
     ConfirmFolderPicker(picker, app.Pid(), tree.substr(0, tree.size() - 1));
     ASSERT_TRUE(WaitUntil([&] { return app.Count() == 3; }))
@@ -544,7 +530,7 @@ TEST_F(WindowTest, AddDirScansThePickedTreeAndHandsItOver) {
         << ReadBytes(app.HandOff()).value_or("<missing>");
 
     // A cancelled picker adds nothing.
-    picker = ChooseAddDir(app);
+    picker = app.ChooseAddDir();
     ASSERT_NE(picker, nullptr);
     CancelDialog(picker);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
@@ -566,7 +552,7 @@ TEST_F(WindowTest, ExitEndsTheProgramWhileAFolderScanRuns) {
     }
     Program app(folder_.Path());
     ASSERT_TRUE(app.Started());
-    HWND picker = ChooseAddDir(app);
+    HWND picker = app.ChooseAddDir();
     ASSERT_NE(picker, nullptr);
     ConfirmFolderPicker(picker, app.Pid(), tree);
     app.ClickZone(kExitZone);
@@ -593,4 +579,4 @@ TEST_F(WindowTest, FilesDroppedOnTheListAndOnTheWindowAreAppended) {
 }
 
 }  // namespace
-}  // namespace veltra::e2e
+}  // namespace veltra::test

@@ -12,7 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "TestFiles.h"
+#include "support/Bytes.h"
+#include "support/Dialogs.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 #include "platform/Win32FileDialog.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/LoadSave.h"
@@ -22,18 +27,7 @@ namespace veltra {
 namespace {
 
 constexpr int kFilterCombo = 0x470;  // cmb1
-constexpr int kNameBox = 0x47C;      // cmb13, the ComboBoxEx with the name's edit
 constexpr int kReadOnlyBox = 0x410;  // chx1
-
-HWND FindDialog(const wchar_t* caption, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        HWND dialog = FindWindowW(L"#32770", caption);
-        if (dialog && IsWindowVisible(dialog)) return dialog;
-        Sleep(10);
-    }
-    return nullptr;
-}
 
 // Visible dialog boxes of this process other than the one given: a question or a complaint.
 std::vector<HWND> OtherDialogs(HWND except) {
@@ -56,28 +50,6 @@ std::vector<HWND> OtherDialogs(HWND except) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-HWND NameEdit(HWND dialog) {
-    HWND box = GetDlgItem(dialog, kNameBox);
-    if (!box) box = GetDlgItem(dialog, 0x480);  // edt1 in dialogs without the combo
-    if (!box || ClassOf(box) == L"Edit") return box;
-    HWND found = nullptr;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM out) -> BOOL {
-            if (ClassOf(child) != L"Edit") return TRUE;
-            *reinterpret_cast<HWND*>(out) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 std::wstring TextOf(HWND window) {
@@ -128,14 +100,16 @@ Seen Drive(const wchar_t* caption, const Answer& answer, Show show) {
                 Sleep(200);
             }
         };
-        HWND dialog = FindDialog(caption, std::chrono::seconds(20));
-        if (!dialog) return cancelLeftovers();
+        HWND dialog = nullptr;
+        if (!test::WaitUntil([&] { return (dialog = test::FindDialog(caption, GetCurrentProcessId())) != nullptr; },
+                             std::chrono::seconds(20)))
+            return cancelLeftovers();
         seen.found = true;
         seen.filters = FilterItems(dialog);
         seen.selectedFilter = static_cast<int>(SendMessageW(GetDlgItem(dialog, kFilterCombo), CB_GETCURSEL, 0, 0));
         HWND readOnly = GetDlgItem(dialog, kReadOnlyBox);
         seen.readOnlyBoxVisible = readOnly && IsWindowVisible(readOnly);
-        HWND edit = NameEdit(dialog);
+        HWND edit = test::FileNameBox(dialog);
         if (edit) seen.nameBox = TextOf(edit);
         if (answer.filterPosition > 0) {
             HWND combo = GetDlgItem(dialog, kFilterCombo);
@@ -168,7 +142,7 @@ const std::vector<std::wstring> kLoadFilters = {L"MP3 Playlists (*.M3U)", L"Play
 
 class Win32FileDialogTest : public testing::Test {
 protected:
-    test::TempFolder temp;
+    test::ScratchFolder temp;
     std::wstring lists = temp.Folder(L"lists");
     std::wstring other = temp.Folder(L"other");
     platform::Win32FileDialog dialog{nullptr};

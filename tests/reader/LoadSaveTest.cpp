@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
 #include "platform/FileDialog.h"
 #include "platform/Text.h"
 #include "playlist/Playlist.h"
@@ -71,7 +73,7 @@ protected:
         return bytes;
     }
 
-    test::TempFolder temp;
+    test::ScratchFolder temp;
     std::wstring program = temp.Folder(L"program");
     std::wstring lists = temp.Folder(L"lists");
     std::wstring music = temp.Folder(L"music");

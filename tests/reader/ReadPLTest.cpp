@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
 #include "platform/Text.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistReader.h"
@@ -49,9 +51,9 @@ protected:
         WriteBytes(writer.HandOffPath(), "C:\\Old\\two.mp3\r\n");
     }
 
-    std::string HandOff() const { return ReadBytes(writer.HandOffPath()); }
+    std::string HandOff() const { return ReadBytes(writer.HandOffPath()).value_or(""); }
 
-    test::TempFolder temp;
+    test::ScratchFolder temp;
     std::wstring program = temp.Folder(L"program");
     std::wstring lists = temp.Folder(L"lists");
     test::MessageRecorder messages;

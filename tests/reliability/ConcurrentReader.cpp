@@ -5,15 +5,8 @@
 
 namespace veltra::reliability {
 
-std::wstring ExecutableFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 ConcurrentReader::~ConcurrentReader() {
-    if (process_) Stop();
+    if (process_.Started()) Stop();
 }
 
 bool ConcurrentReader::Start(const std::wstring& file, Mode mode, unsigned holdMilliseconds) {
@@ -28,30 +21,22 @@ bool ConcurrentReader::Start(const std::wstring& file, Mode mode, unsigned holdM
     report_ = std::wstring(temp) + L"veltra-reader-" + tag + L".txt";
     DeleteFileW(report_.c_str());
 
-    std::wstring command = L"\"" + ExecutableFolder() + L"handoff_reader.exe\" \"" + file + L"\" \"" + report_ +
-                           L"\" " + readyName + L" " + stopName +
-                           (mode == Mode::Hold ? L" hold " + std::to_wstring(holdMilliseconds) : L" loop");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        return false;
-    }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
-    const HANDLE waits[] = {ready_, process_};
+    const std::wstring arguments = L"\"" + file + L"\" \"" + report_ + L"\" " + readyName + L" " + stopName +
+                                   (mode == Mode::Hold ? L" hold " + std::to_wstring(holdMilliseconds) : L" loop");
+    if (!process_.Start(test::ExecutableFolder() + L"handoff_reader.exe", arguments)) return false;
+    const HANDLE waits[] = {ready_, process_.Handle()};
     return WaitForMultipleObjects(2, waits, FALSE, 20000) == WAIT_OBJECT_0;
 }
 
 ReaderReport ConcurrentReader::Stop() {
     ReaderReport report;
-    if (!process_) return report;
+    if (!process_.Started()) return report;
     SetEvent(stop_);
-    if (WaitForSingleObject(process_, 20000) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
-    CloseHandle(process_);
+    process_.WaitForExit(std::chrono::seconds(20));
+    process_.End(1);
     CloseHandle(ready_);
     CloseHandle(stop_);
-    process_ = ready_ = stop_ = nullptr;
+    ready_ = stop_ = nullptr;
 
     FILE* in = _wfopen(report_.c_str(), L"rb");
     if (!in) return report;

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "support/Process.h"
+
 namespace veltra::reliability {
 
 struct ReaderReport {
@@ -30,13 +32,10 @@ public:
     ReaderReport Stop();
 
 private:
-    HANDLE process_ = nullptr;
+    test::ChildProcess process_;
     HANDLE ready_ = nullptr;
     HANDLE stop_ = nullptr;
     std::wstring report_;
 };
-
-// The test executable's own folder, with its trailing backslash.
-std::wstring ExecutableFolder();
 
 }  // namespace veltra::reliability

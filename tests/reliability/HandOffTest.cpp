@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "ConcurrentReader.h"
-#include "ScratchFolder.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
 #include "platform/Files.h"
 #include "playlistfiles/PlaylistWriter.h"
 
 namespace veltra::reliability {
 namespace {
-
-class RecordingMessages : public MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, MessageIcon) override { shown.emplace_back(text); }
-    std::vector<std::wstring> shown;
-};
 
 // Lists of different lengths whose lines all differ, so that a read mixing two versions matches none.
 struct Version {
@@ -98,11 +94,18 @@ WriteFigures WriteRounds(PlaylistWriter& writer, const std::vector<Version>& ver
     return figures;
 }
 
-class HandOff : public ScratchFolder {};
+// Each test writes in a fresh folder of its own.
+class HandOff : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no scratch folder"; }
+
+    test::ScratchFolder scratch_;
+    const std::wstring folder_ = scratch_.Path();
+};
 
 TEST_F(HandOff, ReaderInATightLoopOnlySeesWholeLists) {
     const std::vector<Version> versions = MakeVersions(40);
-    RecordingMessages messages;
+    test::MessageRecorder messages;
     PlaylistWriter writer(folder_, messages);
     ASSERT_TRUE(writer.WritePL(versions.back().list, writer.HandOffPath(), 1));
 
@@ -120,8 +123,8 @@ TEST_F(HandOff, ReaderInATightLoopOnlySeesWholeLists) {
     EXPECT_GT(report.reads, 100u) << "the reader must overlap the writes to prove anything";
     EXPECT_GT(report.contents.size(), 10u) << "the reader saw too few of the versions";
     ExpectOnlyWholeVersions(report, versions);
-    EXPECT_EQ(Read(writer.HandOffPath()), figures.lastWritten);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"playlist.txt"}) << "a temporary file was left behind";
+    EXPECT_EQ(test::ReadBytes(writer.HandOffPath()), figures.lastWritten);
+    EXPECT_EQ(test::FilesIn(folder_), std::vector<std::wstring>{L"playlist.txt"}) << "a temporary file was left behind";
 }
 
 TEST_F(HandOff, ReaderHoldingTheFileWithoutDeleteSharing) {
@@ -129,7 +132,7 @@ TEST_F(HandOff, ReaderHoldingTheFileWithoutDeleteSharing) {
     // longer than the writer waits gets it rewritten in place. Each write either succeeds or says so
     // once.
     const std::vector<Version> versions = MakeVersions(40);
-    RecordingMessages messages;
+    test::MessageRecorder messages;
     PlaylistWriter writer(folder_, messages);
     ASSERT_TRUE(writer.WritePL(versions.back().list, writer.HandOffPath(), 1));
 
@@ -155,8 +158,8 @@ TEST_F(HandOff, ReaderHoldingTheFileWithoutDeleteSharing) {
     for (const std::wstring& text : messages.shown) EXPECT_EQ(text, L"Unable to write Playlist!");
     EXPECT_GT(figures.inPlace, 0u) << "the holder never blocked a replace; the in-place path went untested";
     EXPECT_GT(report.reads, 10u);
-    EXPECT_EQ(Read(writer.HandOffPath()), figures.lastWritten);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"playlist.txt"}) << "a temporary file was left behind";
+    EXPECT_EQ(test::ReadBytes(writer.HandOffPath()), figures.lastWritten);
+    EXPECT_EQ(test::FilesIn(folder_), std::vector<std::wstring>{L"playlist.txt"}) << "a temporary file was left behind";
 }
 
 }  // namespace

@@ -20,17 +20,21 @@
 #include <vector>
 
 #include "ConcurrentReader.h"
-#include "Driver.h"
 #include "ProcessCounts.h"
 #include "platform/Text.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 #include "playlistfiles/PlaylistReader.h"
 
 namespace veltra::reliability {
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::Program;
-using e2e::TempFolder;
+using test::Program;
 
 bool Flag(const char* name) {
     const char* value = std::getenv(name);
@@ -62,50 +66,13 @@ std::vector<std::size_t> SampleRows(std::size_t count) {
     return rows;
 }
 
-// A click can land while the window is still busy with the previous command; try it again then.
-HWND PopupFrom(const Program& program, e2e::Zone zone) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (HWND popup = program.ClickZoneForPopup(zone)) return popup;
-        Sleep(200);
-    }
-    return nullptr;
-}
-
-// A menu item chosen by its access key opens a dialog; a key that went astray is tried again.
-HWND DialogFromMenu(const Program& program, e2e::Zone zone, WORD key, const wchar_t* title) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        HWND popup = PopupFrom(program, zone);
-        if (!popup) continue;
-        e2e::PressKey(key);
-        HWND dialog = nullptr;
-        if (e2e::WaitUntil([&] { return (dialog = e2e::FindDialog(title, program.Pid())) != nullptr; }, 3s)) {
-            return dialog;
-        }
-        if (e2e::OpenPopup()) e2e::PressKey(VK_ESCAPE);
-        Sleep(300);
-    }
-    return nullptr;
-}
-
-bool Load(const Program& program, const std::wstring& path) {
-    HWND dialog = DialogFromMenu(program, e2e::kFileZone, 'O', L"Load Playlist");
-    if (!dialog) return false;
-    e2e::ConfirmFileDialog(dialog, path);
-    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-}
-
 struct Hostile {
     std::string name;
     std::string bytes;
     long long expectedCount;  // -1: as many as the reading rules give
 };
 
-std::string ReadSourceFile(const char* path) {
-    const std::wstring wide(path, path + std::char_traits<char>::length(path));
-    std::wstring windows = L"Z:" + wide;
-    std::replace(windows.begin(), windows.end(), L'/', L'\\');
-    return e2e::ReadBytes(windows).value_or(std::string());
-}
+std::string ReadSourceFile(const char* path) { return test::ReadBytes(test::WindowsPathOf(path)).value_or(""); }
 
 std::vector<Hostile> HostileFiles(bool large) {
     std::vector<Hostile> files;
@@ -144,21 +111,21 @@ std::vector<Hostile> HostileFiles(bool large) {
 
 TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
     const bool large = !Flag("VELTRA_RELIABILITY_SMALL");
-    TempFolder lists;
+    test::ScratchFolder lists;
     for (const Hostile& file : HostileFiles(large)) {
         SCOPED_TRACE(file.name);
         ASSERT_FALSE(file.bytes.empty());
         const std::wstring path = lists.Path() + std::wstring(file.name.begin(), file.name.end());
-        e2e::WriteBytes(path, file.bytes);
+        test::WriteBytes(path, file.bytes);
 
         // A fresh program for each file, so that its peak memory belongs to this file alone.
-        TempFolder folder;
+        test::ScratchFolder folder;
         Program program(folder.Path());
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(Responds(program, 10s));
         const std::size_t before = WorkingSet(program.Pid());
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(Load(program, path));
+        ASSERT_TRUE(program.LoadThroughDialog(path));
         ASSERT_TRUE(Responds(program, 300s)) << "the program hangs after the load";
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(program.Running()) << "the program ended";
@@ -168,7 +135,7 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
         if (file.expectedCount >= 0) {
             ASSERT_EQ(entries.size(), static_cast<std::size_t>(file.expectedCount));
         }
-        ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == static_cast<int>(entries.size()); }, 60s))
+        ASSERT_TRUE(test::WaitUntil([&] { return program.Count() == static_cast<int>(entries.size()); }, 60s))
             << program.Count() << " rows, the reading rules give " << entries.size();
         for (std::size_t row : SampleRows(entries.size())) {
             EXPECT_EQ(program.Title(static_cast<int>(row)), Shown(entries[row].title)) << "row " << row;
@@ -198,7 +165,7 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
 
         // The player is handed exactly the songs the list shows.
         if (file.name == "one-line.m3u" || file.name == "many-lines.m3u") {
-            EXPECT_TRUE(e2e::ReadBytes(program.HandOff()) == file.bytes) << "the hand-off file differs from the list";
+            EXPECT_TRUE(test::ReadBytes(program.HandOff()) == file.bytes) << "the hand-off file differs from the list";
         }
     }
 }
@@ -207,7 +174,7 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
 class MovingPlayer {
 public:
     explicit MovingPlayer(std::wstring title) : title_(std::move(title)), thread_([this] { Run(); }) {
-        e2e::WaitUntil([&] { return window_.load() != nullptr; });
+        test::WaitUntil([&] { return window_.load() != nullptr; });
     }
     ~MovingPlayer() {
         if (HWND window = window_.load()) PostMessageW(window, WM_CLOSE, 0, 0);
@@ -256,11 +223,11 @@ struct Operations {
 };
 
 void OpenAndClosePopup(const Program& program, int i) {
-    static constexpr e2e::Zone zones[] = {e2e::kFileZone, e2e::kAddZone, e2e::kDeleteZone};
-    HWND popup = PopupFrom(program, zones[i % 3]);
+    static constexpr test::Zone zones[] = {test::kFileZone, test::kAddZone, test::kDeleteZone};
+    HWND popup = program.ClickZoneForPopup(zones[i % 3]);
     ASSERT_TRUE(popup) << "popup " << i << " did not open";
-    e2e::PressKey(VK_ESCAPE);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(popup) && !e2e::OpenPopup(); })) << "popup " << i;
+    test::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(popup) && !test::OpenPopup(); })) << "popup " << i;
 }
 
 void OpenAndCancelDialog(const Program& program, int i) {
@@ -269,31 +236,31 @@ void OpenAndCancelDialog(const Program& program, int i) {
     case 0:
     case 1: {
         const wchar_t* title = i % 3 == 0 ? L"Load Playlist" : L"Save Playlist";
-        dialog = DialogFromMenu(program, e2e::kFileZone, i % 3 == 0 ? 'O' : 'S', title);
+        dialog = program.OpenDialog(test::kFileZone, {static_cast<WORD>(i % 3 == 0 ? 'O' : 'S')}, title);
         ASSERT_TRUE(dialog) << "no " << title << " dialog at " << i;
         break;
     }
     default:
         for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-            program.ClickZone(e2e::kAboutZone);
-            e2e::WaitUntil([&] { return (dialog = e2e::FindDialog(e2e::kCaption, program.Pid())) != nullptr; }, 2s);
+            program.ClickZone(test::kAboutZone);
+            test::WaitUntil([&] { return (dialog = test::FindDialog(test::kCaption, program.Pid())) != nullptr; }, 2s);
         }
         ASSERT_TRUE(dialog) << "About " << i;
         break;
     }
-    e2e::CancelDialog(dialog);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "dialog " << i;
+    test::CancelDialog(dialog);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "dialog " << i;
 }
 
 TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     const bool full = Flag("VELTRA_RELIABILITY_FULL");
     const Operations ops = full ? Operations{1000, 1000, 1000, 1000s} : Operations{90, 30, 30, 40s};
 
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::wstring title = L"Reliability Player " + std::to_wstring(GetCurrentProcessId());
     std::string settings = "[Player]\r\nName=";
     for (wchar_t c : title) settings.push_back(static_cast<char>(c));
-    e2e::WriteBytes(folder.Path() + L"Playlist.dat", settings + "\r\n");
+    test::WriteBytes(folder.Path() + L"Playlist.dat", settings + "\r\n");
     // Lists of different lengths to load in turn.
     std::vector<std::wstring> lists;
     for (int n : {3, 40, 1, 250}) {
@@ -301,7 +268,7 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
         for (int s = 0; s < n; ++s)
             bytes += "D:\\Music\\List " + std::to_string(n) + "\\Song " + std::to_string(s) + ".mp3\r\n";
         lists.push_back(folder.Path() + L"list" + std::to_wstring(n) + L".m3u");
-        e2e::WriteBytes(lists.back(), bytes);
+        test::WriteBytes(lists.back(), bytes);
     }
 
     MovingPlayer player(title);
@@ -314,7 +281,7 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     // libraries, and those stay for the whole run by design.
     for (int i = 0; i < 3; ++i) OpenAndClosePopup(program, i);
     for (int i = 0; i < 3; ++i) OpenAndCancelDialog(program, i);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Load(program, lists[i]));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(program.LoadThroughDialog(lists[i]));
     ASSERT_TRUE(Responds(program, 10s));
     Sleep(500);
     const ProcessCounts baseline = CountsOf(program.Pid());
@@ -331,8 +298,8 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     const ProcessCounts afterDialogs = CountsOf(program.Pid());
     for (int i = 0; i < ops.loads; ++i) {
         const int n[] = {3, 40, 1, 250};
-        ASSERT_TRUE(Load(program, lists[i % 4])) << "load " << i;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == n[i % 4]; })) << "load " << i;
+        ASSERT_TRUE(program.LoadThroughDialog(lists[i % 4])) << "load " << i;
+        ASSERT_TRUE(test::WaitUntil([&] { return program.Count() == n[i % 4]; })) << "load " << i;
     }
     const ProcessCounts afterLoads = CountsOf(program.Pid());
     while (std::chrono::steady_clock::now() - start < ops.leastTime) Sleep(200);
@@ -374,7 +341,7 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     // The ticks did follow the player: the window sits at its left, level with its top.
     RECT mine{};
     RECT theirs{};
-    EXPECT_TRUE(e2e::WaitUntil(
+    EXPECT_TRUE(test::WaitUntil(
         [&] {
             GetWindowRect(program.Window(), &mine);
             GetWindowRect(player.Window(), &theirs);
@@ -401,7 +368,7 @@ struct HandOffLists {
                 bytes += songs.back();
             }
             files.push_back(folder + L"list" + std::to_wstring(n) + L".m3u");
-            e2e::WriteBytes(files.back(), bytes);
+            test::WriteBytes(files.back(), bytes);
             for (std::size_t from = 0; from < songs.size(); ++from) versions.insert(Suffix(songs, from));
             lines.push_back(std::move(songs));
         }
@@ -420,17 +387,17 @@ int HandOffRounds(const Program& program, const HandOffLists& lists, int rounds)
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t l = 0; l < lists.files.size(); ++l) {
             const std::vector<std::string>& songs = lists.lines[l];
-            EXPECT_TRUE(Load(program, lists.files[l]));
-            EXPECT_TRUE(e2e::WaitUntil([&] {
-                return e2e::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, 0);
+            EXPECT_TRUE(program.LoadThroughDialog(lists.files[l]));
+            EXPECT_TRUE(test::WaitUntil([&] {
+                return test::ReadBytes(program.HandOff()) == HandOffLists::Suffix(songs, 0);
             })) << "load of "
                 << songs.size() << " songs";
             ++handOffs;
             for (int click = 0; click < 3; ++click) {
                 const int row = static_cast<int>((round * 7 + click * 5 + 1) % songs.size());
-                e2e::DoubleClick(program.Screen(program.RowPoint(row)));
-                EXPECT_TRUE(e2e::WaitUntil([&] {
-                    return e2e::ReadBytes(program.HandOff()) ==
+                test::DoubleClick(program.Screen(program.RowPoint(row)));
+                EXPECT_TRUE(test::WaitUntil([&] {
+                    return test::ReadBytes(program.HandOff()) ==
                            HandOffLists::Suffix(songs, static_cast<std::size_t>(row));
                 })) << "double-click on row "
                     << row << " of " << songs.size();
@@ -442,16 +409,16 @@ int HandOffRounds(const Program& program, const HandOffLists& lists, int rounds)
 }
 
 // No message box of the program is showing.
-bool NoMessage(const Program& program) { return e2e::FindDialog(e2e::kCaption, program.Pid()) == nullptr; }
+bool NoMessage(const Program& program) { return test::FindDialog(test::kCaption, program.Pid()) == nullptr; }
 
 TEST(ProgramHandOff, ReaderInATightLoopOnlySeesWholeLists) {
-    TempFolder folder;
-    TempFolder playlists;
+    test::ScratchFolder folder;
+    test::ScratchFolder playlists;
     const HandOffLists lists(playlists.Path());
     Program program(folder.Path());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(Load(program, lists.files.back()));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(program.HandOff()); }));
+    ASSERT_TRUE(program.LoadThroughDialog(lists.files.back()));
+    ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(program.HandOff()); }));
 
     ConcurrentReader reader;
     ASSERT_TRUE(reader.Start(program.HandOff(), ConcurrentReader::Mode::Loop));
@@ -473,13 +440,13 @@ TEST(ProgramHandOff, ReaderInATightLoopOnlySeesWholeLists) {
 TEST(ProgramHandOff, ReaderHoldingTheFileStillGetsEveryList) {
     // The reader keeps the file open without delete sharing: the hand-off is rewritten in place, the
     // user sees no message, and the file ends holding the last list handed over.
-    TempFolder folder;
-    TempFolder playlists;
+    test::ScratchFolder folder;
+    test::ScratchFolder playlists;
     const HandOffLists lists(playlists.Path());
     Program program(folder.Path());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(Load(program, lists.files.back()));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Exists(program.HandOff()); }));
+    ASSERT_TRUE(program.LoadThroughDialog(lists.files.back()));
+    ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(program.HandOff()); }));
 
     ConcurrentReader holder;
     ASSERT_TRUE(holder.Start(program.HandOff(), ConcurrentReader::Mode::Hold, 3000));
@@ -492,18 +459,18 @@ TEST(ProgramHandOff, ReaderHoldingTheFileStillGetsEveryList) {
 }
 
 bool Save(const Program& program, const std::wstring& path) {
-    HWND dialog = DialogFromMenu(program, e2e::kFileZone, 'S', L"Save Playlist");
+    HWND dialog = program.OpenDialog(test::kFileZone, {'S'}, L"Save Playlist");
     if (!dialog) return false;
-    e2e::ConfirmFileDialog(dialog, path);
-    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    test::ConfirmFileDialog(dialog, path);
+    return test::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
 // The program's message box showing this text, if one is open.
 HWND MessageShowing(const Program& program, const std::wstring& text) {
-    HWND box = e2e::FindDialog(e2e::kCaption, program.Pid());
+    HWND box = test::FindDialog(test::kCaption, program.Pid());
     if (!box) return nullptr;
-    for (HWND child : e2e::Children(box)) {
-        if (e2e::WindowText(child) == text) return box;
+    for (HWND child : test::Children(box)) {
+        if (test::WindowText(child) == text) return box;
     }
     return nullptr;
 }
@@ -512,19 +479,19 @@ TEST(ProgramWriteFaults, SaveOnAFullDiskSaysSoOnceAndKeepsListAndFile) {
     const char* value = std::getenv("VELTRA_FULL_DISK");
     if (!value || !*value) GTEST_SKIP() << "no scratch disk: run through with-scratch-disks.sh as root to mount one";
     const std::wstring disk(value, value + std::char_traits<char>::length(value));
-    TempFolder folder;
-    TempFolder playlists;
+    test::ScratchFolder folder;
+    test::ScratchFolder playlists;
     const HandOffLists lists(playlists.Path());
     Program program(folder.Path());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(Load(program, lists.files[3]));  // 30 songs
-    ASSERT_TRUE(e2e::WaitUntil([&] { return program.Count() == 30; }));
+    ASSERT_TRUE(program.LoadThroughDialog(lists.files[3]));  // 30 songs
+    ASSERT_TRUE(test::WaitUntil([&] { return program.Count() == 30; }));
     const std::vector<std::wstring> titles = program.Titles();
 
     const std::wstring saved = disk + L"saved.m3u";
     ASSERT_TRUE(Save(program, saved));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadBytes(saved) == HandOffLists::Suffix(lists.lines[3], 0); }));
-    const std::string previous = *e2e::ReadBytes(saved);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadBytes(saved) == HandOffLists::Suffix(lists.lines[3], 0); }));
+    const std::string previous = *test::ReadBytes(saved);
 
     // Fill the disk to its last byte.
     const std::wstring filler = disk + L"filler.bin";
@@ -539,15 +506,15 @@ TEST(ProgramWriteFaults, SaveOnAFullDiskSaysSoOnceAndKeepsListAndFile) {
 
     ASSERT_TRUE(Save(program, saved));
     HWND message = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         return (message = MessageShowing(program, L"Unable to write Playlist!")) != nullptr;
     })) << "no message for the failed save";
-    e2e::CancelDialog(message);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
+    test::CancelDialog(message);
+    ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
     Sleep(1000);
     EXPECT_TRUE(NoMessage(program)) << "the message came more than once";
     EXPECT_EQ(program.Titles(), titles);
-    EXPECT_EQ(e2e::ReadBytes(saved), previous);
+    EXPECT_EQ(test::ReadBytes(saved), previous);
     DeleteFileW(filler.c_str());
 }
 

@@ -12,21 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
 #include "playlistfiles/PlaylistWriter.h"
 
 namespace veltra::reliability {
 namespace {
-
-class RecordingMessages : public MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, MessageIcon icon) override {
-        shown.emplace_back(text);
-        icons.push_back(icon);
-    }
-    std::vector<std::wstring> shown;
-    std::vector<MessageIcon> icons;
-};
 
 std::wstring ScratchDisk(const char* variable) {
     const char* value = std::getenv(variable);
@@ -57,11 +48,12 @@ TEST(WriteFaults, FullDiskKeepsThePreviousFileWhole) {
     const std::wstring disk = ScratchDisk("VELTRA_FULL_DISK");
     if (disk.empty()) GTEST_SKIP() << "no scratch disk: run through with-scratch-disks.sh as root to mount one";
     const std::wstring target = disk + L"rock.m3u";
-    RecordingMessages messages;
+    test::MessageRecorder messages;
     PlaylistWriter writer(disk, messages);
 
     ASSERT_TRUE(writer.WritePL(ListOf(3, L"D:\\Music\\"), target, 1));
-    const std::string previous = ReadBytes(target);
+    const auto previous = test::ReadBytes(target);
+    ASSERT_TRUE(previous) << "cannot read the file";
     const std::wstring filler = disk + L"filler.bin";
     const ULONGLONG filled = FillDisk(filler);
     ASSERT_GT(filled, 0u);
@@ -80,9 +72,10 @@ TEST(WriteFaults, FullDiskKeepsThePreviousFileWhole) {
         EXPECT_EQ(messages.shown[0], L"Unable to write Playlist!");
         EXPECT_EQ(messages.icons[0], MessageIcon::None);
     }
-    EXPECT_EQ(ReadBytes(target), previous);
+    EXPECT_EQ(test::ReadBytes(target), previous);
     EXPECT_EQ(GetFileAttributesW(writer.HandOffPath().c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(FilesIn(disk), (std::vector<std::wstring>{L"filler.bin", L"rock.m3u"})) << "a temporary file was left";
+    EXPECT_EQ(test::FilesIn(disk), (std::vector<std::wstring>{L"filler.bin", L"rock.m3u"}))
+        << "a temporary file was left";
 
     // Once there is room again the same write goes through.
     ASSERT_TRUE(DeleteFileW(filler.c_str()));
@@ -91,16 +84,17 @@ TEST(WriteFaults, FullDiskKeepsThePreviousFileWhole) {
     EXPECT_TRUE(messages.shown.empty());
     std::string expected;
     for (int s = 0; s < 400; ++s) expected += "D:\\Music\\Song number " + std::to_string(s) + ".mp3\r\n";
-    EXPECT_EQ(ReadBytes(target), expected);
+    EXPECT_EQ(test::ReadBytes(target), expected);
 }
 
 TEST(WriteFaults, WriteProtectedProgramFolderReportsEveryHandOffOnce) {
     const std::wstring disk = ScratchDisk("VELTRA_READONLY_DISK");
     if (disk.empty()) GTEST_SKIP() << "no scratch disk: run through with-scratch-disks.sh as root to mount one";
-    RecordingMessages messages;
+    test::MessageRecorder messages;
     PlaylistWriter writer(disk, messages);
-    const std::string previous = ReadBytes(writer.HandOffPath());
-    ASSERT_FALSE(previous.empty());
+    const auto previous = test::ReadBytes(writer.HandOffPath());
+    ASSERT_TRUE(previous) << "cannot read the file";
+    ASSERT_FALSE(previous->empty());
 
     Playlist list = ListOf(4, disk);
     for (int handOff = 1; handOff <= 3; ++handOff) {
@@ -112,8 +106,8 @@ TEST(WriteFaults, WriteProtectedProgramFolderReportsEveryHandOffOnce) {
     EXPECT_FALSE(writer.WritePL(list, disk + L"saved.m3u", 1));
     EXPECT_EQ(messages.shown.size(), 4u);
     for (const std::wstring& text : messages.shown) EXPECT_EQ(text, L"Unable to write Playlist!");
-    EXPECT_EQ(ReadBytes(writer.HandOffPath()), previous);
-    EXPECT_EQ(FilesIn(disk), std::vector<std::wstring>{L"playlist.txt"});
+    EXPECT_EQ(test::ReadBytes(writer.HandOffPath()), previous);
+    EXPECT_EQ(test::FilesIn(disk), std::vector<std::wstring>{L"playlist.txt"});
 }
 
 }  // namespace

@@ -9,39 +9,32 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <thread>
 
+#include "app/Layout.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
+
 namespace {
 
+using namespace std::chrono_literals;
+using veltra::test::ChildProcess;
+namespace app = veltra::app;
+namespace test = veltra::test;
+
 constexpr wchar_t kMainClass[] = L"VeltraPlaylistMain";
-constexpr int kWidth = 293;   // the playlist window's width in pixels (4395 twips)
-constexpr int kHeight = 316;  // its height at start (4740 twips)
-constexpr POINT kStart = {446, 125};
-constexpr POINT kTitlebarPoint = {64 + 74, 18};   // inside lTitlebar {64, 0, 148, 37}
-constexpr POINT kDockPoint = {16 + 24, 294 + 8};  // inside the "< Dock" label {16, 294, 49, 17}
+constexpr int kWidth = app::kClientWidth;
+constexpr int kHeight = app::kClientHeight;  // at start
+constexpr POINT kStart = app::kStartPosition;
+constexpr POINT kTitlebarPoint = test::Centre(test::kTitlebarZone);
+constexpr POINT kDockPoint = test::Centre(test::kDockZone);  // the "< Dock" label
 // Long enough for several ticks of the 100 ms timer.
 constexpr auto kSeveralTicks = std::chrono::milliseconds(700);
-
-std::wstring WindowsPath(const char* unixPath) {
-    std::wstring path = L"Z:";
-    for (const char* c = unixPath; *c; ++c) {
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return path;
-}
-
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = 4000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
 
 RECT RectOf(HWND hwnd) {
     RECT rect{};
@@ -58,91 +51,9 @@ bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE;
 
 bool Topmost(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-class Process {
-public:
-    Process() = default;
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    ~Process() { Stop(); }
-
-    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
-        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_SHOWNORMAL;
-        return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                              &startup, &info_) != FALSE;
-    }
-
-    void Stop() {
-        if (!info_.hProcess) {
-            return;
-        }
-        TerminateProcess(info_.hProcess, 0);
-        WaitForSingleObject(info_.hProcess, 5000);
-        CloseHandle(info_.hThread);
-        CloseHandle(info_.hProcess);
-        info_ = {};
-    }
-
-    DWORD Id() const { return info_.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION info_{};
-};
-
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className) {
-    struct Search {
-        DWORD processId;
-        const wchar_t* className;
-        HWND found;
-    } search{processId, className, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(hwnd, name, 64);
-            if (owner == s->processId && IsWindowVisible(hwnd) && (!s->className || wcscmp(name, s->className) == 0)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Pointer input through the system, so hit-testing and capture are the real ones.
-void PointerTo(POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(std::ceil(screen.x * 65536.0 / GetSystemMetrics(SM_CXSCREEN)));
-    input.mi.dy = static_cast<LONG>(std::ceil(screen.y * 65536.0 / GetSystemMetrics(SM_CYSCREEN)));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-void Button(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    SendInput(1, &input, sizeof(input));
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
 POINT At(HWND window, POINT inWindow) {
     const RECT r = RectOf(window);
     return {r.left + inWindow.x, r.top + inWindow.y};
-}
-
-void Click(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
-    PointerTo(screen);
-    Button(down);
-    Button(up);
 }
 
 class PlayerTrackingE2E : public ::testing::Test {
@@ -150,60 +61,48 @@ protected:
     void SetUp() override {
         static int counter = 0;
         ++counter;
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"veltra-tracking-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                  std::to_wstring(counter) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-        ASSERT_TRUE(
-            CopyFileW(WindowsPath(VELTRA_PROGRAM_EXE).c_str(), (folder_ + L"VeltraPlaylist.exe").c_str(), FALSE));
+        ASSERT_FALSE(folder_.empty()) << "no scratch folder";
+        ASSERT_TRUE(CopyFileW(test::BuiltProgram().c_str(), (folder_ + L"VeltraPlaylist.exe").c_str(), FALSE));
         const std::wstring title =
             L"Stand-in player " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter);
         // Of equal length, so that switching Name between them leaves the file's size as it was.
         titleA_ = title + L" A";
         titleB_ = title + L" B";
         // The pointer rests where it cannot press anything.
-        PointerTo({1270, 1010});
+        test::MoveMouse({1270, 1010});
     }
 
     void TearDown() override {
-        program_.Stop();
-        playerA_.Stop();
-        playerB_.Stop();
-        for (const wchar_t* name : {L"VeltraPlaylist.exe", L"Playlist.dat", L"playlist.txt"}) {
-            DeleteFileW((folder_ + name).c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
+        program_.End(0);
+        playerA_.End(0);
+        playerB_.End(0);
     }
 
     void WriteSettings(const std::wstring& name) {
         const std::string text = "[Player]\r\nName=" + std::string(name.begin(), name.end()) + "\r\n";
-        HANDLE file = CreateFileW((folder_ + L"Playlist.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(file);
+        ASSERT_TRUE(test::WriteBytes(folder_ + L"Playlist.dat", text));
     }
 
-    HWND StartPlayer(Process& process, const std::wstring& title) {
-        if (!process.Start(WindowsPath(VELTRA_PLAYER_EXE), L"\"" + title + L"\" \"" + folder_ + L".\"", folder_)) {
+    HWND StartPlayer(ChildProcess& process, const std::wstring& title) {
+        if (!process.Start(test::BuiltStandinPlayer(), L"\"" + title + L"\" \"" + folder_ + L".\"", folder_,
+                           SW_SHOWNORMAL)) {
             ADD_FAILURE() << "the stand-in player did not start";
             return nullptr;
         }
         HWND hwnd = nullptr;
-        Eventually([&] { return (hwnd = VisibleWindowOf(process.Id(), nullptr)) != nullptr; }, 10000);
+        test::WaitUntil([&] { return (hwnd = test::FindTopLevel(nullptr, nullptr, process.Pid())) != nullptr; }, 10s);
         EXPECT_NE(hwnd, nullptr) << "no player window";
         return hwnd;
     }
 
     HWND StartProgram() {
-        if (!program_.Start(folder_ + L"VeltraPlaylist.exe", L"", folder_)) {
+        if (!program_.Start(folder_ + L"VeltraPlaylist.exe", L"", folder_, SW_SHOWNORMAL)) {
             ADD_FAILURE() << "the program did not start";
             return nullptr;
         }
         HWND hwnd = nullptr;
-        Eventually([&] { return (hwnd = VisibleWindowOf(program_.Id(), kMainClass)) != nullptr; }, 10000);
+        test::WaitUntil([&] { return (hwnd = test::FindTopLevel(kMainClass, nullptr, program_.Pid())) != nullptr; },
+                        10s);
         EXPECT_NE(hwnd, nullptr) << "no playlist window";
         return hwnd;
     }
@@ -236,7 +135,7 @@ protected:
     }
 
     static ::testing::AssertionResult Becomes(HWND playlist, const RECT& expected) {
-        if (Eventually([&] { return SameRect(RectOf(playlist), expected); })) {
+        if (test::WaitUntil([&] { return SameRect(RectOf(playlist), expected); }, 4s)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -255,12 +154,13 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::wstring folder_;
+    test::ScratchFolder scratch_;
+    const std::wstring folder_ = scratch_.Path();
     std::wstring titleA_;
     std::wstring titleB_;
-    Process program_;
-    Process playerA_;
-    Process playerB_;
+    ChildProcess program_;
+    ChildProcess playerA_;
+    ChildProcess playerB_;
 };
 
 const RECT kStartRect = {kStart.x, kStart.y, kStart.x + kWidth, kStart.y + kHeight};
@@ -296,9 +196,9 @@ TEST_F(PlayerTrackingE2E, MinimisesWithThePlayerAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MINIMIZE);
-    EXPECT_TRUE(Eventually([&] { return IsIconic(playlist) != FALSE; })) << "minimised with the player";
+    EXPECT_TRUE(test::WaitUntil([&] { return IsIconic(playlist) != FALSE; }, 4s)) << "minimised with the player";
     ShowWindow(player, SW_RESTORE);
-    EXPECT_TRUE(Eventually([&] { return !IsIconic(playlist) && IsWindowVisible(playlist); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsIconic(playlist) && IsWindowVisible(playlist); }, 4s));
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500})) << "beside the restored player";
 }
 
@@ -309,13 +209,13 @@ TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(playlist, SW_HIDE);
-    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(playlist) != FALSE; })) << "shown with the player";
+    EXPECT_TRUE(test::WaitUntil([&] { return IsWindowVisible(playlist) != FALSE; }, 4s)) << "shown with the player";
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
 
     ShowWindow(player, SW_MINIMIZE);
-    ASSERT_TRUE(Eventually([&] { return IsIconic(playlist) != FALSE; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return IsIconic(playlist) != FALSE; }, 4s));
     ShowWindow(playlist, SW_HIDE);
-    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(playlist) && IsIconic(playlist); }))
+    EXPECT_TRUE(test::WaitUntil([&] { return IsWindowVisible(playlist) && IsIconic(playlist); }, 4s))
         << "back as a minimised window";
     ShowWindow(player, SW_RESTORE);
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
@@ -336,7 +236,7 @@ TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised) {
     const RECT centred = {left, top, left + kWidth, top + kHeight};
     EXPECT_LE(std::abs(left + kWidth / 2 - screenWidth / 2), 1);
     EXPECT_TRUE(Becomes(playlist, centred)) << "centred";
-    EXPECT_TRUE(Eventually([&] { return Topmost(playlist); })) << "made topmost";
+    EXPECT_TRUE(test::WaitUntil([&] { return Topmost(playlist); }, 4s)) << "made topmost";
 
     // Once: moved away while the player stays maximised, it is left alone.
     SetWindowPos(playlist, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -354,9 +254,9 @@ TEST_F(PlayerTrackingE2E, MaximisedMinimisedMaximisedThenNormal) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MAXIMIZE);
-    ASSERT_TRUE(Eventually([&] { return Topmost(playlist); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return Topmost(playlist); }, 4s));
     ShowWindow(player, SW_MINIMIZE);
-    EXPECT_TRUE(Eventually([&] { return IsIconic(playlist) != FALSE; }));
+    EXPECT_TRUE(test::WaitUntil([&] { return IsIconic(playlist) != FALSE; }, 4s));
     ShowWindow(player, SW_MAXIMIZE);
     std::this_thread::sleep_for(kSeveralTicks);
     EXPECT_TRUE(IsIconic(playlist)) << "stays minimised while the player is maximised again";
@@ -379,12 +279,12 @@ TEST_F(PlayerTrackingE2E, PlayerNotRunningStopsTrackingUntilDocked) {
     PlacePlayer(player, 600, 200, 400, 300);
     EXPECT_TRUE(StaysAt(playlist, kStartRect)) << "a player started later is not followed";
 
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(StaysAt(playlist, kStartRect)) << "the \"< Dock\" label is hidden and does nothing";
 
-    Click(At(playlist, kTitlebarPoint));
+    test::Click(At(playlist, kTitlebarPoint));
     EXPECT_TRUE(StaysAt(playlist, kStartRect)) << "a plain click on the title bar does not move it";
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500})) << "docked beside the player";
 }
 
@@ -399,14 +299,14 @@ TEST_F(PlayerTrackingE2E, EmptyPlayerNameFollowsNothing) {
     EXPECT_TRUE(IsWindowVisible(playlist));
 
     WriteSettings(L"");
-    Click(At(playlist, kTitlebarPoint));
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kTitlebarPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(StaysAt(playlist, kStartRect)) << "an empty Name follows nothing";
     EXPECT_TRUE(IsWindowVisible(playlist));
 
     WriteSettings(titleA_);
-    Click(At(playlist, kTitlebarPoint));
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kTitlebarPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {307, 200, 600, 500}));
 }
 
@@ -441,18 +341,18 @@ TEST_F(PlayerTrackingE2E, RetitledOrRestartedPlayerIsLookedUpAnew) {
     EXPECT_TRUE(StaysAt(playlist, {307, 200, 600, 600})) << "a window titled otherwise is not followed";
 
     ASSERT_TRUE(SetWindowTextW(player, titleA_.c_str()));
-    Click(At(playlist, kTitlebarPoint));
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kTitlebarPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 550})) << "titled as Name again and docked";
 
-    playerA_.Stop();
+    playerA_.End(0);
     std::this_thread::sleep_for(kSeveralTicks);
     player = StartPlayer(playerB_, titleA_);
     ASSERT_TRUE(player);
     PlacePlayer(player, 500, 300, 400, 400);
     EXPECT_TRUE(StaysAt(playlist, {407, 150, 700, 550})) << "tracking stopped when the player went";
-    Click(At(playlist, kTitlebarPoint));
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kTitlebarPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {207, 300, 500, 700})) << "the restarted player, once docked";
 }
 
@@ -500,32 +400,32 @@ TEST_F(PlayerTrackingE2E, TitleBarDragMovesByThePointerAndDockBringsItBack) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(400, player, playlist));
 
     const POINT grab = At(playlist, kTitlebarPoint);
-    PointerTo(grab);
-    Button(MOUSEEVENTF_LEFTDOWN);
+    test::MoveMouse(grab);
+    test::MouseButton(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 10; ++step) {
-        PointerTo({grab.x - 15 * step, grab.y + 12 * step});
+        test::MoveMouse({grab.x - 15 * step, grab.y + 12 * step});
     }
     // A second button during the drag keeps the grab point; the drag goes on.
-    Button(MOUSEEVENTF_RIGHTDOWN);
-    PointerTo({grab.x - 160, grab.y + 130});
-    Button(MOUSEEVENTF_RIGHTUP);
-    Button(MOUSEEVENTF_LEFTUP);
+    test::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test::MoveMouse({grab.x - 160, grab.y + 130});
+    test::MouseButton(MOUSEEVENTF_RIGHTUP);
+    test::MouseButton(MOUSEEVENTF_LEFTUP);
     const RECT dropped = {307 - 160, 200 + 130, 600 - 160, 600 + 130};
     EXPECT_TRUE(Becomes(playlist, dropped)) << "moved by the pointer's displacement";
 
     // The release ended the drag: the pointer moves alone.
-    PointerTo({grab.x, grab.y});
+    test::MoveMouse({grab.x, grab.y});
     PlacePlayer(player, 650, 100, 400, 350);
     EXPECT_TRUE(StaysAt(playlist, dropped)) << "no longer follows the player";
 
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {357, 100, 650, 450})) << "docked beside the player";
 
     // A right-button press on the title bar takes it off the player too.
-    Click(At(playlist, kTitlebarPoint), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    test::Click(At(playlist, kTitlebarPoint), true);
     PlacePlayer(player, 700, 150, 400, 330);
     EXPECT_TRUE(StaysAt(playlist, {357, 100, 650, 450}));
-    Click(At(playlist, kDockPoint));
+    test::Click(At(playlist, kDockPoint));
     EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 480}));
 }
 

@@ -4,72 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "playlistfiles/PlaylistWriter.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
 
 namespace veltra {
 namespace {
 
-class RecordingMessages : public MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, MessageIcon icon) override {
-        shown.emplace_back(text);
-        icons.push_back(icon);
-    }
-    std::vector<std::wstring> shown;
-    std::vector<MessageIcon> icons;
-};
-
-// A fresh folder under the temporary folder, removed with its files afterwards.
+// A fresh folder for each test, removed with its files afterwards.
 class WriterFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"veltra-writer-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                  std::to_wstring(counter_++) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-    }
-    void TearDown() override {
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = data.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring path = folder_ + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveDirectoryW(path.c_str());
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no scratch folder"; }
 
-    std::string Read(const std::wstring& path) {
-        std::string bytes;
-        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
-        return bytes;
-    }
-    void Write(const std::wstring& path, const std::string& bytes) {
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-    }
-    std::vector<std::wstring> FilesInFolder() {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((folder_ + L"*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (data.cFileName[0] != L'.') names.emplace_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-        return names;
+    static void Write(const std::wstring& path, const std::string& bytes) {
+        ASSERT_TRUE(test::WriteBytes(path, bytes)) << "cannot write the file";
     }
 
     static Playlist ListOf(const std::vector<std::wstring>& paths) {
@@ -78,9 +27,9 @@ protected:
         return list;
     }
 
-    std::wstring folder_;
-    RecordingMessages messages_;
-    static inline int counter_ = 0;
+    test::ScratchFolder scratch_;
+    const std::wstring folder_ = scratch_.Path();
+    test::MessageRecorder messages_;
 };
 
 TEST_F(WriterFiles, WritesFromTheTrackToTheEndWithCrLfAfterEveryLine) {
@@ -102,10 +51,10 @@ TEST_F(WriterFiles, WritesFromTheTrackToTheEndWithCrLfAfterEveryLine) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(writer.WritePL(list, target, c.first));
-        EXPECT_EQ(Read(target), c.bytes) << "from track " << c.first;
+        EXPECT_EQ(test::ReadBytes(target), c.bytes) << "from track " << c.first;
     }
     EXPECT_TRUE(messages_.shown.empty());
-    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"rock.m3u"});  // no temporary file left behind
+    EXPECT_EQ(test::FilesIn(folder_), std::vector<std::wstring>{L"rock.m3u"});  // no temporary file left behind
 }
 
 TEST_F(WriterFiles, EmptyListEmptiesTheTarget) {
@@ -113,7 +62,7 @@ TEST_F(WriterFiles, EmptyListEmptiesTheTarget) {
     Write(target, "old\r\n");
     PlaylistWriter writer(folder_, messages_);
     ASSERT_TRUE(writer.WritePL(Playlist{}, target, 0));
-    EXPECT_EQ(Read(target), "");
+    EXPECT_EQ(test::ReadBytes(target), "");
     EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -124,7 +73,7 @@ TEST_F(WriterFiles, PlayItHandsOverFromTheCurrentTrackIntoTheProgramFolder) {
     PlaylistWriter writer(folder_, messages_);
     EXPECT_EQ(writer.HandOffPath(), folder_ + L"playlist.txt");
     ASSERT_TRUE(writer.PlayIt(list));
-    EXPECT_EQ(Read(folder_ + L"playlist.txt"), "sub\\b.mp3\r\nE:\\c.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(folder_ + L"playlist.txt"), "sub\\b.mp3\r\nE:\\c.mp3\r\n");
 }
 
 TEST_F(WriterFiles, TextGoesOutInTheAnsiCodePage) {
@@ -133,7 +82,7 @@ TEST_F(WriterFiles, TextGoesOutInTheAnsiCodePage) {
     const std::wstring target = folder_ + L"x.m3u";
     PlaylistWriter writer(folder_, messages_);
     ASSERT_TRUE(writer.WritePL(ListOf({L"D:\\Caf\u00e9\\\u00c4rger.mp3"}), target, 1));
-    EXPECT_EQ(Read(target), "D:\\Caf\xe9\\\xc4rger.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(target), "D:\\Caf\xe9\\\xc4rger.mp3\r\n");
 }
 
 TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
@@ -144,7 +93,9 @@ TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
     PlaylistWriter writer(folder_, messages_);
     ASSERT_TRUE(writer.WritePL(ListOf({existing, L"Q:\\missing\\" + name}), target, 1));
 
-    const std::string bytes = Read(target);
+    const auto read = test::ReadBytes(target);
+    ASSERT_TRUE(read) << "cannot read the file";
+    const std::string& bytes = *read;
     const std::size_t end = bytes.find("\r\n");
     ASSERT_NE(end, std::string::npos);
     const std::string shortLine = bytes.substr(0, end);
@@ -172,7 +123,7 @@ TEST_F(WriterFiles, FailuresShowTheMessageOnceAndKeepTheOldFile) {
         EXPECT_EQ(messages_.icons[0], MessageIcon::None);
     }
     EXPECT_EQ(list.Count(), 1u);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::wstring>{L"adir"});  // no temporary file left behind
+    EXPECT_EQ(test::FilesIn(folder_), std::vector<std::wstring>{L"adir"});  // no temporary file left behind
 }
 
 TEST_F(WriterFiles, TargetHeldOpenByAReaderIsRewrittenInPlace) {
@@ -186,7 +137,7 @@ TEST_F(WriterFiles, TargetHeldOpenByAReaderIsRewrittenInPlace) {
     EXPECT_TRUE(writer.WritePL(ListOf({L"C:\\new.mp3"}), target, 1));
     CloseHandle(reader);
     EXPECT_TRUE(messages_.shown.empty());
-    EXPECT_EQ(Read(target), "C:\\new.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(target), "C:\\new.mp3\r\n");
 }
 
 TEST_F(WriterFiles, TargetLockedAgainstWritingKeepsItsOldContent) {
@@ -198,7 +149,7 @@ TEST_F(WriterFiles, TargetLockedAgainstWritingKeepsItsOldContent) {
     EXPECT_FALSE(writer.WritePL(ListOf({L"C:\\new.mp3"}), target, 1));
     CloseHandle(locker);
     EXPECT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(Read(target), "C:\\old.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(target), "C:\\old.mp3\r\n");
 }
 
 // The hand-off written on a thread of its own: from a copy of the list as it was, announced to the
@@ -225,14 +176,14 @@ TEST_F(WriterFiles, BackgroundHandOffWritesTheListAsItWasAndALaterWriteWins) {
     ASSERT_TRUE(waitForMessage());
     EXPECT_TRUE(writer.BackgroundDone());
     writer.FinishBackground();
-    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\n");
 
     // A long list in the background, a short one asked for at once: the short one is what stays.
     Playlist longList;
     for (int i = 0; i < 100000; ++i) longList.Append(L"t", L"C:\\Music\\song " + std::to_wstring(i) + L".mp3");
     writer.PlayItInBackground(longList, window, kWritten);
     ASSERT_TRUE(writer.PlayIt(list));
-    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
     EXPECT_TRUE(messages_.shown.empty());
 
     // A failure is shown once, when the background write is finished with.
@@ -245,7 +196,7 @@ TEST_F(WriterFiles, BackgroundHandOffWritesTheListAsItWasAndALaterWriteWins) {
     writer.FinishBackground();
     CloseHandle(locker);
     EXPECT_EQ(messages_.shown, std::vector<std::wstring>{L"Unable to write Playlist!"});
-    EXPECT_EQ(Read(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
+    EXPECT_EQ(test::ReadBytes(handOff), "C:\\2.mp3\r\nC:\\3.mp3\r\nC:\\4.mp3\r\n");
     DestroyWindow(window);
 }
 

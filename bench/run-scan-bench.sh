@@ -2,9 +2,9 @@
 # Builds and runs the folder scan's benchmark under Wine with the program, wineserver and Xvfb all pinned
 # to CPU 0 (Wine's timings otherwise jump between two levels). Uses WINEPREFIX if set, else the
 # project's prefix; starts its own Xvfb.
-#   tests/bench-scan/run-scan-bench.sh [build folder]      (default: build/win)
+#   bench/run-scan-bench.sh [build folder]      (default: build/win)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/win}
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -24,4 +24,4 @@ for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 echo "pinned: taskset -c 0 (program, wineserver, Xvfb)"
-taskset -c 0 wine "$build/tests/bench-scan/scan-bench.exe" 2>&1 | grep -v '^wine: Read access denied'
+taskset -c 0 wine "$build/bench/scan-bench.exe" 2>&1 | grep -v '^wine: Read access denied'

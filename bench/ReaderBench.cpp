@@ -10,12 +10,10 @@
 #include "playlistfiles/PlaylistReader.h"
 
 #ifdef VELTRA_READPL_BENCH
-#include <filesystem>
-#include <fstream>
-
-#include "platform/Messages.h"
-#include "platform/Text.h"
 #include "playlistfiles/PlaylistWriter.h"
+#include "support/Bytes.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
 #endif
 
 namespace {
@@ -44,13 +42,6 @@ double MedianMs(F run) {
     return times[2];
 }
 
-#ifdef VELTRA_READPL_BENCH
-class NoMessages final : public veltra::MessageSink {
-public:
-    void ShowMessage(std::wstring_view, veltra::MessageIcon) override {}
-};
-#endif
-
 }  // namespace
 
 int main() {
@@ -66,23 +57,17 @@ int main() {
         }
     }
 #ifdef VELTRA_READPL_BENCH
-    const auto folder = std::filesystem::temp_directory_path() / "veltra-reader-bench";
-    std::filesystem::create_directories(folder);
-    NoMessages messages;
-    veltra::PlaylistWriter writer(folder.wstring() + L"\\", messages);
+    const veltra::test::ScratchFolder folder;
+    veltra::test::MessageRecorder messages;
+    veltra::PlaylistWriter writer(folder.Path(), messages);
     for (int songs : {100000, 1000000}) {
-        const std::wstring path = folder.wstring() + L"\\big.m3u";
-        {
-            std::ofstream file(std::filesystem::path(path), std::ios::binary);
-            const std::string text = MakePlaylist(songs, false);
-            file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        }
+        const std::wstring path = folder.Path() + L"big.m3u";
+        veltra::test::WriteBytes(path, MakePlaylist(songs, false));
         veltra::Playlist list;
         const double ms = MedianMs([&] { veltra::ReadPL(list, path, writer); });
         std::printf("ReadPL %7d songs from a file, hand-off included: %8.1f ms, %zu entries\n", songs, ms,
                     list.Count());
     }
-    std::filesystem::remove_all(folder);
 #endif
     return 0;
 }

@@ -13,7 +13,11 @@
 #include <vector>
 #include <cwchar>
 
-#include "BenchDriver.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
 
 namespace veltra::bench {
 namespace {
@@ -23,37 +27,11 @@ constexpr int kLargeList = 1000000;
 constexpr int kEditedRow = 9;  // the 10th song
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// ---- files -------------------------------------------------------------------------------------
-
-bool WriteWhole(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
-bool ReadWhole(const std::wstring& path, std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    const bool ok =
-        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
-long long FileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
+using test::FileSize;
+using test::NowMs;
+using test::Program;
+using test::WriteBytes;
+using namespace std::chrono_literals;
 
 // ---- inputs ------------------------------------------------------------------------------------
 
@@ -143,8 +121,9 @@ struct Setup {
 // Reading the file, splitting it into lines and writing them back out.
 double LoadFloor(const std::wstring& list, const std::wstring& out) {
     const double start = NowMs();
-    std::string bytes;
-    if (!ReadWhole(list, bytes)) return -1;
+    const auto read = test::ReadBytes(list);
+    if (!read) return -1;
+    const std::string& bytes = *read;
     std::vector<std::string> lines;
     std::size_t begin = 0;
     while (begin < bytes.size()) {
@@ -160,7 +139,7 @@ double LoadFloor(const std::wstring& list, const std::wstring& out) {
         text += line;
         text += "\r\n";
     }
-    if (!WriteWhole(out, text)) return -1;
+    if (!WriteBytes(out, text)) return -1;
     return NowMs() - start;
 }
 
@@ -182,7 +161,7 @@ LoadResult LoadOnce(const Setup& setup, const std::wstring& list, int count, lon
     const double start = NowMs();
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     const bool done =
-        WaitClosely([&] { return program.Count() == count && FileSize(setup.handOff) == handOffSize; }, 180000);
+        test::WaitClosely([&] { return program.Count() == count && FileSize(setup.handOff) == handOffSize; }, 180s);
     program.FinishPainting();
     const double ms = NowMs() - start;
     const std::wstring title = program.Title(0);
@@ -201,7 +180,7 @@ void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows) {
     const std::wstring list = setup.work + L"songs-" + std::to_wstring(count) + L".m3u";
     const std::wstring floorOut = setup.work + L"floor-out.m3u";
     const std::vector<std::string> lines = SongLines(static_cast<std::size_t>(count));
-    if (!WriteWhole(list, Joined(lines, 0))) {
+    if (!WriteBytes(list, Joined(lines, 0))) {
         rows.push_back({"load (cannot write input)", "failed", "", "", "", false});
         return;
     }
@@ -271,15 +250,15 @@ double EraseFloor(int runs) {
 // Chooses an item of the Delete popup by its access key; the time runs from the key until the list
 // shows `expected` rows, painted. afterPopup gets the part of it after the popup was gone.
 double DeleteThroughMenu(const Program& program, WORD key, int expected, std::vector<double>& afterPopup) {
-    if (!program.OpenPopup(kDeleteZone)) {
+    if (!program.ClickZoneForPopup(test::kDeleteZone)) {
         Progress("  the Delete popup did not open\n");
         return -1;
     }
     const double start = NowMs();
-    PressKey(key);
+    test::TapKey(key);
     // Watching for the popup to close asks nothing of the program; the count is then asked once, and
     // that answer waits until the program is back in its message loop with the command done.
-    WaitClosely([] { return VisiblePopup() == nullptr; }, 10000);
+    test::WaitClosely([] { return test::OpenPopup() == nullptr; }, 10s);
     const double closed = NowMs();
     if (program.Count() != expected) {
         Progress("  the list shows %d rows, not %d\n", program.Count(), expected);
@@ -297,7 +276,7 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     std::vector<double> deletes, ups, downs, clears, menuAlone, clickAlone, deletesAfterPopup, clearsAfterPopup;
     Program program;
     bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
-    const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
+    const POINT row = ok ? program.ListRowPoint(kEditedRow) : POINT{};
     if (ok) {
         program.SendListClick(row);
         program.FinishPainting();
@@ -314,28 +293,28 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
         deletes.push_back(ok ? deleted : -1);
 
         double start = NowMs();
-        program.SendClick(kUpZone);
+        program.SendClick(test::kUpZone);
         program.FinishPainting();
         ups.push_back(NowMs() - start);
         ok = ok && program.Selected() == kEditedRow - 1;
 
         start = NowMs();
-        program.SendClick(kDownZone);
+        program.SendClick(test::kDownZone);
         program.FinishPainting();
         downs.push_back(NowMs() - start);
         ok = ok && program.Selected() == kEditedRow;
 
         // A click where the skin has no button: what a click and the repaint cost around Up and Down.
         start = NowMs();
-        program.SendClick(kNoZone);
+        program.SendClick(test::kNoZone);
         program.FinishPainting();
         clickAlone.push_back(NowMs() - start);
 
         // The popup opened and closed with Esc: what the menu itself costs around a command.
-        if (program.OpenPopup(kDeleteZone)) {
+        if (program.ClickZoneForPopup(test::kDeleteZone)) {
             start = NowMs();
-            PressKey(VK_ESCAPE);
-            WaitClosely([] { return VisiblePopup() == nullptr; }, 5000);
+            test::TapKey(VK_ESCAPE);
+            test::WaitClosely([] { return test::OpenPopup() == nullptr; }, 5s);
             program.FinishPainting();
             menuAlone.push_back(NowMs() - start);
         }
@@ -377,7 +356,7 @@ void HandOffRow(const Setup& setup, std::vector<Row>& rows) {
     std::vector<double> figures, floors;
     Program program;
     bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
-    const POINT row = ok ? program.RowPoint(kEditedRow) : POINT{};
+    const POINT row = ok ? program.ListRowPoint(kEditedRow) : POINT{};
     if (ok) {
         program.SendListClick(row);
         program.FinishPainting();
@@ -387,11 +366,11 @@ void HandOffRow(const Setup& setup, std::vector<Row>& rows) {
     for (int run = 0; ok && run < setup.runs; ++run) {
         double start = NowMs();
         const std::string text = Joined(lines, kEditedRow);
-        ok = WriteWhole(floorOut, text);
+        ok = WriteBytes(floorOut, text);
         floors.push_back(NowMs() - start);
 
         // A short file stands there before each run, as the previous hand-off would.
-        WriteWhole(setup.handOff, "C:\\previous.mp3\r\n");
+        WriteBytes(setup.handOff, "C:\\previous.mp3\r\n");
         start = NowMs();
         program.SendListDoubleClick(row);
         program.FinishPainting();
@@ -402,8 +381,7 @@ void HandOffRow(const Setup& setup, std::vector<Row>& rows) {
         Progress("  hand-off %d: %.2f ms (floor %.2f ms)\n", run, figures.back(), floors.back());
     }
     if (ok) {
-        std::string written;
-        ok = ReadWhole(setup.handOff, written) && written == Joined(lines, kEditedRow);
+        ok = test::ReadBytes(setup.handOff) == Joined(lines, kEditedRow);
     }
     program.Close();
     DeleteFileW(floorOut.c_str());
@@ -418,12 +396,12 @@ void StartRow(const Setup& setup, std::vector<Row>& rows) {
     for (int run = -1; run < setup.runs; ++run) {  // run -1 warms the caches and is not counted
         double ms;
         {
-            Running program;
+            test::WindowedProcess program;
             ms = program.Start(setup.program, L"VeltraPlaylistMain");
         }
         if (run >= 0) figures.push_back(ms);
         {
-            Running minimal;
+            test::WindowedProcess minimal;
             ms = minimal.Start(setup.minimal, L"VeltraBenchMinimal");
         }
         if (run >= 0) floors.push_back(ms);
@@ -465,7 +443,7 @@ int Run(int argc, wchar_t** argv) {
         return 2;
     }
     // A player that never runs: the window stays where it starts.
-    WriteWhole(programFolder + L"Playlist.dat", "[Player]\r\nName=No player runs in this benchmark\r\n");
+    WriteBytes(programFolder + L"Playlist.dat", "[Player]\r\nName=No player runs in this benchmark\r\n");
 
     // An optional list of rows to run (load,large,edit,handoff,start), all by default.
     const std::wstring only = argc > 5 ? argv[5] : L"load,large,edit,handoff,start";
@@ -473,7 +451,7 @@ int Run(int argc, wchar_t** argv) {
     std::vector<Row> rows;
     std::wstring menuNote;
     if (wanted(L"load") || wanted(L"edit") || wanted(L"handoff")) {
-        WriteWhole(setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u", Joined(SongLines(kSmallList), 0));
+        WriteBytes(setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u", Joined(SongLines(kSmallList), 0));
     }
     if (wanted(L"load")) {
         Progress("load 100,000\n");

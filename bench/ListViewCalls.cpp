@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "BenchDriver.h"
-#include "PlNamesView.h"
+#include "app/PlNamesView.h"
+#include "support/Wait.h"
 
 using namespace veltra;
 using namespace veltra::app;
-using veltra::bench::NowMs;
+using veltra::test::NowMs;
 
 namespace {
 

@@ -19,10 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "PlNamesView.h"
 #include "adding/AddDir.h"
+#include "app/PlNamesView.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistWriter.h"
+#include "support/Recorders.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -79,13 +81,6 @@ std::size_t BareListing(const std::wstring& root) {
     }
     return files;
 }
-
-class NoMessages : public veltra::MessageSink {
-public:
-    void ShowMessage(std::wstring_view text, veltra::MessageIcon) override {
-        std::printf("message: %ls\n", std::wstring(text).c_str());
-    }
-};
 
 // The playlist window as far as a scan touches it: the program's own song list (PlNamesView), a 10 ms
 // timer standing in for the tracking tick, and the scan's message.
@@ -180,14 +175,6 @@ private:
     Clock::duration longestGap_{};
 };
 
-void Pump(const std::function<bool()>& done) {
-    MSG msg;
-    while (!done()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-}
-
 // Handles whatever is waiting, painting included.
 void PumpPending() {
     MSG msg;
@@ -222,7 +209,7 @@ int wmain(int argc, wchar_t** argv) {
         BareListing(root);
         figures[variant].listing.push_back(Seconds(Clock::now() - start));
 
-        NoMessages messages;
+        veltra::test::MessageRecorder messages;
         veltra::Playlist list;
         veltra::PlaylistWriter writer(programFolder, messages);
         AddDirCommand command(list, writer, [&](veltra::WindowHandle) { return root; });
@@ -237,10 +224,11 @@ int wmain(int argc, wchar_t** argv) {
         window.StartTicks();
         start = Clock::now();
         command.Dir_Click(window.Handle());
-        Pump([&] { return !command.Running(); });
+        veltra::test::PumpUntil([&] { return !command.Running(); }, std::chrono::hours(1));
         figures[variant].scan.push_back(Seconds(Clock::now() - start));
         figures[variant].gaps.push_back(Seconds(window.StopTicks()));
         songs = list.Count();
+        for (const std::wstring& text : messages.shown) std::printf("message: %ls\n", text.c_str());
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

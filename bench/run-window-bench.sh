@@ -2,6 +2,6 @@
 # Runs the window benchmark with the program and its driver pinned to one CPU (Wine's timings jump
 # between two levels otherwise). Needs DISPLAY and a built build folder (default build/win).
 set -eu
-build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build/win}
-here=$(cd "$(dirname "$0")/../.." && pwd)
-exec taskset -c 0 "$here/tools/wine-run" "$build/tests/e2e/window-bench.exe"
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build/win}
+exec taskset -c 0 "$here/tools/wine-run" "$build/bench/window-bench.exe"

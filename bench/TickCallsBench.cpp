@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/WindowPlacement.h"
+#include "support/Wait.h"
 #include "tracking/IniText.h"
 #include "tracking/PlayerTracking.h"
 
@@ -21,22 +22,14 @@ namespace {
 
 constexpr int kRounds = 10000;
 
-double Now() {
-    LARGE_INTEGER count;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 template <typename Call>
 void Time(const char* label, Call call) {
     call();  // warm
-    const double start = Now();
+    const double start = test::NowMs();
     for (int i = 0; i < kRounds; ++i) {
         call();
     }
-    std::printf("%-44s %8.2f us\n", label, (Now() - start) * 1e6 / kRounds);
+    std::printf("%-44s %8.2f us\n", label, (test::NowMs() - start) * 1e3 / kRounds);
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,18 +3,19 @@
 # of Timer1 ticks, next to the same for a window that only runs an idle 100 ms timer. The stand-in
 # player runs in both. Everything is pinned to one CPU (taskset -c 0 unless VELTRA_BENCH_CPU names another),
 # where Wine's calls into wineserver cost least and vary least. The X display is the first free one from
-# VELTRA_BENCH_DISPLAY (140) up.
+# VELTRA_BENCH_DISPLAY (140) up. Then tick-calls-bench times each Windows call of a tick beside the same player.
 #
-#   [VELTRA_BENCH_CPU=1] tests/tracking-e2e/tick_cost_bench.sh [windows build folder] [seconds]
+#   [VELTRA_BENCH_CPU=1] bench/tick_cost_bench.sh [windows build folder] [seconds]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/win}" && pwd)
 seconds=${2:-60}
 program=$build/VeltraPlaylist.exe
 player=$build/standin-player.exe
-idle=$build/tests/tracking-e2e/idle-timer-window.exe
-for exe in "$program" "$player" "$idle"; do
+idle=$build/bench-minimal-window.exe
+calls=$build/bench/tick-calls-bench.exe
+for exe in "$program" "$player" "$idle" "$calls"; do
     [ -f "$exe" ] || { echo "missing $exe (build the Windows tree first)" >&2; exit 1; }
 done
 
@@ -84,9 +85,14 @@ tracking=$total
 kill "$program_pid"
 sleep 1
 
-$pin wine "$idle" >/dev/null 2>&1 &
+$pin wine "$idle" --idle-timer >/dev/null 2>&1 &
 idle_pid=$!
 pids+=("$idle_pid")
 measure "idle 100 ms timer window" "$idle_pid"
 awk -v a="$tracking" -v b="$total" \
     'BEGIN { printf "tracking above the idle window: %.2f%% of one core (goal: at most 0.50%%)\n", a - b }'
+kill "$idle_pid"
+
+# Each Windows call of a tick beside the same still player, and the whole tick, 10,000 times each.
+echo
+$pin wine "$calls" "Bench Player" "Z:$(echo "$folder/Playlist.dat" | tr / '\\')" 2>&1 | grep -v '^wine: Read access denied'

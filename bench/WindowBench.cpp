@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "Driver.h"
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
 
-using namespace veltra::e2e;
+using namespace veltra::test;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -22,8 +26,8 @@ void Report(const char* what, double ms) { std::printf("%-52s %9.1f ms\n", what,
 
 }  // namespace
 
-int main() {
-    TempFolder folder;
+int wmain() {
+    ScratchFolder folder;
     std::string m3u;
     for (int i = 1; i <= kSongs; ++i)
         m3u += "Album " + std::to_string(i / 100) + "\\Song_" + std::to_string(i) + ".mp3\r\n";
@@ -35,10 +39,7 @@ int main() {
         return 1;
     }
     Sleep(GetDoubleClickTime());
-    app.ClickZoneForPopup(kFileZone);
-    PressKey('O');
-    HWND dialog = nullptr;
-    WaitUntil([&] { return (dialog = FindDialog(L"Load Playlist", app.Pid())) != nullptr; });
+    HWND dialog = app.OpenDialog(kFileZone, {'O'}, L"Load Playlist");
     if (!dialog) return 1;
     auto start = Clock::now();
     ConfirmFileDialog(dialog, folder.Path() + L"big.m3u");
