@@ -1,5 +1,6 @@
 #include "playlistfiles/LoadSave.h"
 
+#include "playlistfiles/PlaylistFormats.h"
 #include "playlistfiles/PlaylistReader.h"
 
 namespace veltra {
@@ -10,7 +11,7 @@ namespace veltra {
 void LoadPL(Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const std::wstring& defPath) {
     FileDialogRequest request;
     request.title = kLoadTitle;
-    request.filter = kLoadFilter;
+    request.filter = LoadFilter();
     request.filterIndex = 1;
     request.initialFolder = defPath;
     const auto chosen = dialog.ShowOpen(request);

@@ -12,8 +12,6 @@ namespace veltra {
 
 inline constexpr wchar_t kLoadTitle[] = L"Load Playlist";
 inline constexpr wchar_t kSaveTitle[] = L"Save Playlist";
-inline constexpr wchar_t kLoadFilter[] =
-    L"MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS|TXT Playlists (*.TXT)|*.TXT|ALL files (*.*)|*.*";
 inline constexpr wchar_t kSaveFilter[] = L"MP3 Playlists (*.M3U)|*.M3U";
 
 // The load dialog in defPath, then the chosen file replaces the list and is handed to the player.
