@@ -45,19 +45,31 @@ std::string DeclaredEncoding(std::string_view bytes) {
     return name;
 }
 
-// A document without a UTF-16 byte-order mark and without a declared encoding other than UTF-8 is UTF-8,
-// and bytes that are not UTF-8 make it not well-formed. Windows' XmlLite stops at them; Wine's puts U+FFFD
-// in their place, so they are checked here, the same under both.
-bool IsUtf8AsDeclared(std::string_view bytes) {
+bool IsUtf8Name(const std::string& encoding) { return encoding == "UTF-8" || encoding == "UTF8"; }
+
+// Whether the bytes are in the encoding the document says, as far as the parsers differ on it. A document
+// without a UTF-16 byte-order mark and without a declared encoding other than UTF-8 is UTF-8, and bytes that
+// are not UTF-8 make it not well-formed: Windows' XmlLite stops at them, Wine's puts U+FFFD in their place.
+// UTF-16 without a mark must say so in its declaration; one that declares UTF-8 is a fatal error to XML
+// that Wine's XmlLite reads anyway.
+bool InDeclaredEncoding(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    if (bytes.starts_with(std::string_view("<\0", 2)) || bytes.starts_with(std::string_view("\0<", 2))) {
+        std::string narrow;
+        for (char c : bytes.substr(0, 512)) {
+            if (c != '\0') narrow.push_back(c);
+        }
+        const std::string encoding = DeclaredEncoding(narrow);
+        return !encoding.empty() && !IsUtf8Name(encoding);
+    }
     const std::string encoding = DeclaredEncoding(bytes);
-    if (!encoding.empty() && encoding != "UTF-8" && encoding != "UTF8") return true;
+    if (!encoding.empty() && !IsUtf8Name(encoding)) return true;
     return IsValidUtf8(bytes);
 }
 
 std::optional<SongStore> ReadXml(PlaylistKind kind, std::string_view bytes, std::wstring_view baseFolder,
                                  const PlaylistDecoders& decoders) {
-    if (!decoders.walkXml || !IsUtf8AsDeclared(bytes)) return std::nullopt;
+    if (!decoders.walkXml || !InDeclaredEncoding(bytes)) return std::nullopt;
     XmlPlaylistSongs songs(kind, baseFolder);
     if (!decoders.walkXml(bytes, songs)) return std::nullopt;
     return songs.Take();

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,22 +269,26 @@ TEST(XmlKindsTest, ADocumentThatIsNotWellFormedGivesNoListAtAll) {
 
     // Bytes that are not UTF-8 in a document that is UTF-8 by its declaration or for want of one, whatever
     // a lenient parser would make of them; a document in another declared encoding is the parser's to read.
+    using namespace std::string_literals;
     const struct {
-        const char* bytes;
+        std::string bytes;
         bool read;
     } encodings[] = {
-        {"<smil>\xE9</smil>", false},
-        {"\xEF\xBB\xBF<smil>\xC3</smil>", false},
-        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><smil>\xFF</smil>", false},
-        {"<?xml version='1.0' encoding='UTF-8'?><smil>\xC3\xA9</smil>", true},
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><smil>\xE9</smil>", true},
-        {"\xFF\xFE<\0s\0/\0>\0", true},
+        {"<smil>\xE9</smil>"s, false},
+        {"\xEF\xBB\xBF<smil>\xC3</smil>"s, false},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><smil>\xFF</smil>"s, false},
+        {"<?xml version='1.0' encoding='UTF-8'?><smil>\xC3\xA9</smil>"s, true},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><smil>\xE9</smil>"s, true},
+        {"\xFF\xFE<\0s\0/\0>\0"s, true},
+        // UTF-16 without a mark: only with a declaration that says UTF-16.
+        {"<\0?\0x\0m\0l\0 \0e\0n\0c\0o\0d\0i\0n\0g\0=\0'\0U\0T\0F\0-\0\x31\0\x36\0'\0?\0>\0<\0s\0/\0>\0"s, true},
+        {"<\0?\0x\0m\0l\0 \0e\0n\0c\0o\0d\0i\0n\0g\0=\0'\0U\0T\0F\0-\0\x38\0'\0?\0>\0<\0s\0/\0>\0"s, false},
+        {"<\0s\0/\0>\0"s, false},
     };
     for (const auto& e : encodings) {
-        SCOPED_TRACE(e.bytes);
-        const std::string bytes(e.bytes, e.bytes[0] == '\xFF' ? 10 : std::strlen(e.bytes));
+        SCOPED_TRACE(testing::PrintToString(e.bytes));
         EXPECT_EQ(
-            ReadPlaylistSongs(bytes, PlaylistKind::Wpl, kBase, PlaylistDecoders{test::FromCp1252, whole}).has_value(),
+            ReadPlaylistSongs(e.bytes, PlaylistKind::Wpl, kBase, PlaylistDecoders{test::FromCp1252, whole}).has_value(),
             e.read);
     }
 }
