@@ -18,8 +18,9 @@ namespace veltra {
 
 class PlaylistWriter;
 
-// The kind from the name (see PlaylistFormats.cpp): the last three characters, upper-cased, for "M3U",
-// "TXT" and "PLS"; a name that ends in ".m3u8" in any case is an M3U file in UTF-8.
+// The kind from the name (see PlaylistFormats.cpp), in any case: the last three characters for "M3U",
+// "TXT", "PLS", "WPL" and "ASX", the last four for "XSPF"; a name that ends in ".m3u8" is an M3U file in
+// UTF-8.
 PlaylistKind KindOf(std::wstring_view playlistPath);
 
 // The folder part of a path: up to and including its last backslash, empty when it has none.
