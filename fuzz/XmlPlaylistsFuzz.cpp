@@ -10,8 +10,8 @@
 // more songs than the elements that may name one.
 namespace {
 
-const wchar_t* const kNames[] = {L"playlist", L"trackList", L"track", L"location", L"smil", L"body", L"seq",
-                                 L"media",    L"ASX",       L"Entry", L"ref",      L"REF", L"extension", L"x"};
+const wchar_t* const kNames[] = {L"playlist", L"trackList", L"track", L"location", L"smil", L"body",      L"seq",
+                                 L"media",    L"ASX",       L"Entry", L"ref",      L"REF",  L"extension", L"x"};
 const wchar_t* const kAttributes[] = {L"src", L"href", L"HREF", L"Href", L"tid"};
 
 struct Reader {

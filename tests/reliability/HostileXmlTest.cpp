@@ -72,7 +72,8 @@ std::vector<HostileXml> HostileFiles() {
     deep += "</seq></body></smil>";
     files.push_back({"deep.wpl", std::move(deep)});
 
-    files.push_back({"truncated.asx", "<ASX VERSION=\"3.0\"><Entry><Ref HREF=\"mms://x.example/a\"/></Entry><Entry><Ref HR"});
+    files.push_back(
+        {"truncated.asx", "<ASX VERSION=\"3.0\"><Entry><Ref HREF=\"mms://x.example/a\"/></Entry><Entry><Ref HR"});
     // Windows-1252 bytes in a document that says nothing of its encoding, so is UTF-8.
     files.push_back({"cp1252.asx", "<asx><entry><ref href=\"D:\\Music\\Caf\xE9.mp3\"/></entry></asx>"});
     // A UTF-16 byte-order mark before UTF-8 text, and UTF-16 text that declares UTF-8.
