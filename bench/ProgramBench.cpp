@@ -5,6 +5,12 @@
 
 #include <windows.h>
 
+#include <initguid.h>  // IID_IXmlReader is defined in this file
+
+#include <objidl.h>
+#include <shlwapi.h>
+#include <xmllite.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -213,6 +219,104 @@ void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows) {
         rows.push_back({"peak memory (working set) of that load", peak ? Mb(static_cast<double>(peak)) : "unknown", "",
                         "", goal, peak > 0 && static_cast<double>(peak) <= limit});
     }
+}
+
+// The same songs as an XSPF playlist, each location a file: URI as players write them (%XX escapes of
+// the UTF-8 bytes), with a title as most writers add.
+std::string XspfOf(const std::vector<std::string>& lines) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist xmlns=\"http://xspf.org/ns/0/\" "
+        "version=\"1\">\n<trackList>\n";
+    char escape[8];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += "<track><location>file:///";
+        for (char c : lines[i]) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '\\') {
+                text += '/';
+            } else if (u == 0xE9) {
+                text += "%C3%A9";
+            } else if (c == ' ') {
+                text += "%20";
+            } else if (u < 0x80) {
+                text += c;
+            } else {
+                std::snprintf(escape, sizeof escape, "%%%02X", u);
+                text += escape;
+            }
+        }
+        text += "</location><title>Song " + std::to_string(i) + "</title></track>\n";
+    }
+    text += "</trackList>\n</playlist>\n";
+    return text;
+}
+
+// Reading the file and walking every node of it with the system's XmlLite, each text's value fetched:
+// what any XSPF reader on this system must do at least.
+double XmlWalkFloor(const std::wstring& list, std::size_t& nodes) {
+    static const auto create = [] {
+        HMODULE module = LoadLibraryExW(L"xmllite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        FARPROC proc = module ? GetProcAddress(module, "CreateXmlReader") : nullptr;
+        return reinterpret_cast<HRESULT(WINAPI*)(REFIID, void**, IMalloc*)>(reinterpret_cast<void*>(proc));
+    }();
+    const double start = NowMs();
+    if (!create) return -1;
+    const std::optional<std::string> read = test::ReadBytes(list);
+    if (!read) return -1;
+    const std::string& bytes = *read;
+    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    IXmlReader* reader = nullptr;
+    if (!stream || FAILED(create(IID_IXmlReader, reinterpret_cast<void**>(&reader), nullptr)) ||
+        FAILED(reader->SetInput(stream))) {
+        if (stream) stream->Release();
+        return -1;
+    }
+    nodes = 0;
+    XmlNodeType type;
+    while (reader->Read(&type) == S_OK) {
+        ++nodes;
+        if (type == XmlNodeType_Text) {
+            const WCHAR* value = nullptr;
+            UINT length = 0;
+            reader->GetValue(&value, &length);
+        }
+    }
+    reader->Release();
+    stream->Release();
+    return NowMs() - start;
+}
+
+// A fresh program loads a 100,000-song XSPF through File/Open, timed as the M3U loads are.
+void XspfLoadRow(const Setup& setup, std::vector<Row>& rows) {
+    const std::wstring list = setup.work + L"songs-" + std::to_wstring(kSmallList) + L".xspf";
+    const std::vector<std::string> lines = SongLines(kSmallList);
+    if (!WriteBytes(list, XspfOf(lines))) {
+        rows.push_back({"load an XSPF (cannot write input)", "failed", "", "", "", false});
+        return;
+    }
+    const long long size = FileSize(list);
+    const long long handOffSize = static_cast<long long>(Joined(lines, 0).size());
+    std::vector<double> figures, floors;
+    std::size_t nodes = 0;
+    XmlWalkFloor(list, nodes);  // warm the file cache and the library for both
+    for (int run = 0; run < setup.runs; ++run) {
+        floors.push_back(XmlWalkFloor(list, nodes));
+        const LoadResult result = LoadOnce(setup, list, kSmallList, handOffSize, L"Song 0000000");
+        figures.push_back(result.ms);
+        Progress("  load xspf: %.1f ms (floor %.1f ms, %zu nodes), peak %.0f MB\n", result.ms, floors.back(), nodes,
+                 result.peak / kMiB);
+    }
+    const bool failed = std::any_of(figures.begin(), figures.end(), [](double ms) { return ms < 0; }) ||
+                        std::any_of(floors.begin(), floors.end(), [](double ms) { return ms < 0; });
+    const double figure = failed ? -1 : Median(figures);
+    const double floor = Median(floors);
+    char what[128];
+    std::snprintf(what, sizeof what,
+                  "load a 100,000-track XSPF (%.1f MB), list shown and hand-off written; floor: read and walked "
+                  "with XmlLite",
+                  size / kMiB);
+    rows.push_back({what, Ms(figure), Ms(floor), failed ? "" : Ratio(figure, floor), "ratio <= 2",
+                    !failed && figure <= 2 * floor});
 }
 
 struct Song {
@@ -445,8 +549,8 @@ int Run(int argc, wchar_t** argv) {
     // A player that never runs: the window stays where it starts.
     WriteBytes(programFolder + L"Playlist.dat", "[Player]\r\nName=No player runs in this benchmark\r\n");
 
-    // An optional list of rows to run (load,large,edit,handoff,start), all by default.
-    const std::wstring only = argc > 5 ? argv[5] : L"load,large,edit,handoff,start";
+    // An optional list of rows to run (load,large,xspf,edit,handoff,start), all by default.
+    const std::wstring only = argc > 5 ? argv[5] : L"load,large,xspf,edit,handoff,start";
     const auto wanted = [&](const wchar_t* name) { return only.find(name) != std::wstring::npos; };
     std::vector<Row> rows;
     std::wstring menuNote;
@@ -460,6 +564,10 @@ int Run(int argc, wchar_t** argv) {
     if (wanted(L"large")) {
         Progress("load 1,000,000\n");
         LoadRows(setup, kLargeList, std::max(3, setup.runs / 2 + 1), rows);
+    }
+    if (wanted(L"xspf")) {
+        Progress("load xspf\n");
+        XspfLoadRow(setup, rows);
     }
     if (wanted(L"edit")) {
         Progress("edits\n");

@@ -12,4 +12,9 @@ void MessageBoxSink::ShowMessage(std::wstring_view text, MessageIcon icon) {
     MessageBoxW(owner_, message.c_str(), kAppTitle, style);
 }
 
+bool MessageBoxSink::AskYesNo(std::wstring_view question) {
+    const std::wstring text(question);
+    return MessageBoxW(static_cast<HWND>(owner_), text.c_str(), kAppTitle, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 }  // namespace veltra::platform

@@ -17,6 +17,10 @@ constexpr bool EqualsNoCaseAscii(std::wstring_view text, std::wstring_view other
     return true;
 }
 
+constexpr bool StartsWithNoCaseAscii(std::wstring_view text, std::wstring_view head) {
+    return text.size() >= head.size() && EqualsNoCaseAscii(text.substr(0, head.size()), head);
+}
+
 constexpr bool EndsWithNoCaseAscii(std::wstring_view text, std::wstring_view tail) {
     return text.size() >= tail.size() && EqualsNoCaseAscii(text.substr(text.size() - tail.size()), tail);
 }

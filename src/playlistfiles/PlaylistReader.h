@@ -1,55 +1,34 @@
 #pragma once
 
-// Reading M3U, TXT and PLS playlists into entries. The parsing is a pure function of the file's bytes,
-// its kind and its folder; ReadPL is the thin layer that opens the file and replaces the list with it.
+// Reading playlists into entries. The reading is a pure function of the file's bytes, its kind and its
+// folder (PlaylistFormats.h has one reader per kind, TextDecoding.h the decoding they share, Locations.h
+// what a song's text means); ReadPL is the thin layer that opens the file and replaces the list with it.
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "playlist/Playlist.h"
+#include "playlistfiles/Locations.h"
+#include "playlistfiles/PlaylistFormats.h"
+#include "playlistfiles/TextDecoding.h"
 
 namespace veltra {
 
 class PlaylistWriter;
 
-enum class PlaylistKind {
-    Unknown,    // not read at all
-    Lines,      // M3U and TXT: one path per line, in the ANSI code page unless the bytes say otherwise
-    Utf8Lines,  // M3U8: one path per line, always UTF-8
-    Pls,        // PLS: the paths are the values of the File keys
-};
-
-// The kind from the last three characters of the name, upper-cased ("M3U", "TXT", "PLS"); a name that
-// ends in ".m3u8" in any case is an M3U file in UTF-8.
+// The kind from the name (see PlaylistFormats.cpp), in any case: the last three characters for "M3U",
+// "TXT", "PLS", "WPL" and "ASX", the last four for "XSPF"; a name that ends in ".m3u8" is an M3U file in
+// UTF-8.
 PlaylistKind KindOf(std::wstring_view playlistPath);
 
-// The folder part of a path: up to and including its last backslash, empty when it has none.
-std::wstring FolderPart(std::wstring_view path);
+// All songs of a playlist file of a kind, in file order, by that kind's reader; nothing for a file that
+// is not of that form at all, and for an unknown kind.
+std::optional<SongStore> ReadPlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
+                                           const PlaylistDecoders& decoders);
 
-// Turns bytes in the system's ANSI code page into text. Windows passes platform::FromAnsi.
-using AnsiDecoder = std::function<std::wstring(std::string_view)>;
-
-// UTF-8 to the program's text (UTF-16 where wchar_t is 16 bits, code points where it is 32). Every
-// invalid sequence becomes one U+FFFD.
-std::wstring DecodeUtf8(std::string_view bytes);
-void DecodeUtf8Into(std::string_view bytes, std::wstring& out);  // appends
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
-// A playlist file's text: a UTF-8 or UTF-16 byte-order mark decides and is dropped; without one, UTF-8 when
-// `utf8` is set or when the bytes are valid UTF-8 holding any non-ASCII byte, otherwise the ANSI code page.
-std::wstring DecodePlaylistText(std::string_view bytes, bool utf8, const AnsiDecoder& fromAnsi);
-
-// The local Windows path a file: URI names (file:///C:/a%20b.mp3 -> C:\a b.mp3, file://server/share/x ->
-// \\server\share\x); empty when the text is not a file: URI.
-std::wstring FileUriToPath(std::wstring_view text);
-
-// All songs of a playlist file of a known kind, in file order: a line's text names a URL (kept as it is,
-// titled by itself), a file: URI (turned into a Windows path), a path with a drive or a leading backslash
-// (kept), or a path relative to the base folder (joined to it).
+// The same for the kinds read as text, which every file is: an empty list where the above gives nothing.
 SongStore ParsePlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
                              const AnsiDecoder& fromAnsi);
 // The same as entries.

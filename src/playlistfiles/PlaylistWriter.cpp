@@ -12,18 +12,23 @@ namespace veltra {
 namespace {
 
 // A line the code page cannot hold is written as the short (8.3) form of its file, which an ANSI reader
-// can still open; relative lines stay relative to the short form of the folder.
+// can still open; relative lines stay relative to the short form of the folder. False when the file has
+// no short form the code page holds.
+bool EncodeAsShortName(const std::wstring& line, const std::wstring& path, const std::wstring& base,
+                       std::wstring& shortBase, std::string& bytes) {
+    const std::wstring shortPath = platform::ShortPath(path);
+    if (shortPath.empty()) return false;
+    const bool relative = line.size() != path.size();
+    if (relative && shortBase.empty()) shortBase = platform::ShortPath(base);
+    const std::wstring shortLine = relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase) : shortPath;
+    return platform::TryToAnsi(shortLine, bytes);
+}
+
+// Otherwise the nearest look-alikes or '?': still one line per song.
 std::string EncodeUnrepresentable(const std::wstring& line, const std::wstring& path, const std::wstring& base,
                                   std::wstring& shortBase) {
-    const std::wstring shortPath = platform::ShortPath(path);
-    if (!shortPath.empty()) {
-        const bool relative = line.size() != path.size();
-        if (relative && shortBase.empty()) shortBase = platform::ShortPath(base);
-        const std::wstring shortLine =
-            relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase) : shortPath;
-        std::string bytes;
-        if (platform::TryToAnsi(shortLine, bytes)) return bytes;
-    }
+    std::string bytes;
+    if (EncodeAsShortName(line, path, base, shortBase, bytes)) return bytes;
     return platform::ToAnsiBestFit(line);
 }
 
@@ -70,6 +75,23 @@ void PlaylistWriter::FinishBackground() {
     if (!background_.joinable()) return;
     background_.join();
     if (!backgroundWritten_) messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
+}
+
+std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+    if (KindOf(target) == PlaylistKind::Utf8Lines) return 0;
+    const std::wstring base = GetPath(target);
+    std::wstring shortBase;
+    std::string bytes;
+    std::size_t count = 0;
+    for (std::size_t k = std::max<std::size_t>(firstTrack, 1); k <= list.Count(); ++k) {
+        const std::wstring_view path = list.PathAt(k - 1);
+        const std::wstring line =
+            !base.empty() && path.starts_with(base) ? RelativeLine(path, base) : std::wstring(path);
+        bytes.clear();
+        if (AppendAscii(line, bytes) || platform::TryToAnsi(line, bytes)) continue;
+        if (!EncodeAsShortName(line, std::wstring(path), base, shortBase, bytes)) ++count;
+    }
+    return count;
 }
 
 bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {

@@ -38,6 +38,13 @@ public:
     // Entries firstTrack..N of the list into target. Returns whether the file was written.
     bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
 
+    // How many of entries firstTrack..N a write to target could only write mangled: lines that the ANSI code
+    // page cannot hold, of files that have no short (8.3) name either (a missing file, a volume with short
+    // names switched off). None for a target whose name makes it UTF-8 (.m3u8).
+    static std::size_t UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+
+    MessageSink& Messages() const { return messages_; }
+
     // Hands the list to the player, from the current track on.
     bool PlayIt(const Playlist& list) { return WritePL(list, HandOffPath(), list.TNum()); }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -18,9 +19,11 @@
 #include "support/Scratch.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
+#include "platform/Text.h"
 #include "platform/Win32FileDialog.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/LoadSave.h"
+#include "playlistfiles/PlaylistFormats.h"
 #include "playlistfiles/PlaylistWriter.h"
 
 namespace veltra {
@@ -137,8 +140,14 @@ Seen Drive(const wchar_t* caption, const Answer& answer, Show show) {
     return seen;
 }
 
-const std::vector<std::wstring> kLoadFilters = {L"MP3 Playlists (*.M3U)", L"Playlists (*.PLS)",
-                                                L"TXT Playlists (*.TXT)", L"ALL files (*.*)"};
+const std::vector<std::wstring> kLoadFilters = {L"MP3 Playlists (*.M3U)",
+                                                L"Playlists (*.PLS)",
+                                                L"TXT Playlists (*.TXT)",
+                                                L"XSPF Playlists (*.XSPF)",
+                                                L"Windows Media Playlists (*.WPL)",
+                                                L"ASX Playlists (*.ASX)",
+                                                L"All Playlists (*.M3U8;*.M3U;*.PLS;*.TXT;*.XSPF;*.WPL;*.ASX)",
+                                                L"ALL files (*.*)"};
 
 class Win32FileDialogTest : public testing::Test {
 protected:
@@ -149,7 +158,7 @@ protected:
 };
 
 TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialFolder) {
-    const FileDialogRequest request{L"Load Playlist", kLoadFilter, 1, lists, L""};
+    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L""};
     std::optional<FileDialogResult> result;
     const Seen seen =
         Drive(L"Load Playlist", Answer{2, L"typed and missing.txt"}, [&] { result = dialog.ShowOpen(request); });
@@ -166,7 +175,7 @@ TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialF
 }
 
 TEST_F(Win32FileDialogTest, CancelReturnsNothing) {
-    const FileDialogRequest request{L"Load Playlist", kLoadFilter, 1, lists, L""};
+    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L""};
     std::optional<FileDialogResult> result{FileDialogResult{}};
     const Seen seen = Drive(L"Load Playlist", Answer{}, [&] { result = dialog.ShowOpen(request); });
     ASSERT_TRUE(seen.found);
@@ -216,6 +225,70 @@ TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.selectedFilter, 0);
     EXPECT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// XSPF, WPL and ASX playlists written by other programs (fixtures/PROVENANCE.md), each picked in the real
+// "Load Playlist" dialog: the list holds exactly their songs, in order, and is handed to the player.
+TEST_F(Win32FileDialogTest, XspfWplAndAsxFromOtherProgramsLoadThroughTheDialog) {
+    const struct {
+        const wchar_t* name;
+        std::vector<std::wstring> paths;
+    } cases[] = {
+        {L"lizzy-test01.asx", {L"http://www.johnsmith.com/media/Raging_Tango.mp3"}},
+        {L"lizzy-test02.asx", {L"mms://windowsmediaserver/path/yourfile.asf"}},
+        {L"lizzy-test06.asx", {L"mms://ucast.proseware.com/Media1.asf"}},
+        {L"playlistsnet-Playlist.wpl",
+         {L"D:\\Muzyka\\Eurowizja\\Eurowizja 2014\\Can-linn & Kasey Smith - Heartbeat(Irlandia).mp3",
+          L"D:\\Muzyka\\Eurowizja\\Eurowizja 2014\\Elaiza - Is It Right.mp3"}},
+        {L"playlistsnet-2seq.wpl",
+         {L"D:\\Tak to Było\\22-05-2010\\Allisons - Are You Sure.wav",
+          L"D:\\Tak to Było\\29-05-2010\\ABBA - Waterloo.wav",
+          L"D:\\Tak to Było\\29-05-2010\\Bobbysocks - La Det Swinge.wav",
+          L"D:\\Tak to Było\\29-05-2010\\Brotherhood of Man - Save Your Kisses For Me.wav"}},
+        {L"playlistalong-vlc.xspf",
+         {L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio Edit) "
+          L"[rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
+          L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3"}},
+    };
+    const std::wstring program = temp.Folder(L"program");
+    test::MessageRecorder messages;
+    PlaylistWriter writer{program, messages};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::string source = std::string("Z:") + VELTRA_READER_FIXTURES + "/";
+        std::wstring fixture(source.begin(), source.end());
+        std::replace(fixture.begin(), fixture.end(), L'/', L'\\');
+        const std::string bytes = test::ReadBytes(fixture + c.name).value_or(std::string());
+        ASSERT_FALSE(bytes.empty());
+        test::WriteBytes(lists + c.name, bytes);
+
+        Playlist list;
+        list.Append(L"old", L"C:\\old.mp3");
+        const Seen seen =
+            Drive(L"Load Playlist", Answer{0, lists + c.name}, [&] { MenuLoad(list, dialog, writer, lists); });
+        ASSERT_TRUE(seen.closed);
+        std::vector<std::wstring> paths;
+        for (const Entry& e : list.Entries()) paths.push_back(e.path);
+        EXPECT_EQ(paths, c.paths);
+        EXPECT_EQ(list.TNum(), 1u);
+        std::string handOff;
+        for (const std::wstring& p : c.paths) {
+            std::string line;
+            if (!platform::TryToAnsi(p, line)) line = platform::ToAnsiBestFit(p);
+            handOff += line + "\r\n";
+        }
+        EXPECT_EQ(test::ReadBytes(writer.HandOffPath()), handOff);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -95,8 +95,11 @@ TEST_F(LoadSaveTest, TheLoadDialogStartsOnTheM3uFilterInDefPathEveryTime) {
         EXPECT_FALSE(shown.save);
         EXPECT_EQ(shown.request.title, L"Load Playlist");
         EXPECT_EQ(shown.request.filter,
-                  L"MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS|"
-                  L"TXT Playlists (*.TXT)|*.TXT|ALL files (*.*)|*.*");
+                  L"MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS|TXT Playlists (*.TXT)|*.TXT|"
+                  L"XSPF Playlists (*.XSPF)|*.XSPF|Windows Media Playlists (*.WPL)|*.WPL|"
+                  L"ASX Playlists (*.ASX)|*.ASX|"
+                  L"All Playlists (*.M3U8;*.M3U;*.PLS;*.TXT;*.XSPF;*.WPL;*.ASX)|"
+                  L"*.M3U8;*.M3U;*.PLS;*.TXT;*.XSPF;*.WPL;*.ASX|ALL files (*.*)|*.*");
         EXPECT_EQ(shown.request.filterIndex, 1);
         EXPECT_EQ(shown.request.fileName, L"");
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "playlist/PathText.h"
 #include "playlistfiles/PlaylistReader.h"
 
 namespace veltra {
@@ -54,12 +55,12 @@ TEST(PlaylistKindTest, LastThreeCharactersInAnyCaseAndM3u8) {
 }
 
 TEST(PlaylistKindTest, BaseFolderIsThePlaylistsOwnFolderAlsoOnANetworkPath) {
-    EXPECT_EQ(FolderPart(L"C:\\Lists\\rock.m3u"), L"C:\\Lists\\");
-    EXPECT_EQ(FolderPart(L"\\\\server\\share\\lists\\x.m3u"), L"\\\\server\\share\\lists\\");
-    EXPECT_EQ(FolderPart(L"C:\\x.m3u"), L"C:\\");
-    EXPECT_EQ(FolderPart(L"x.m3u"), L"");
+    EXPECT_EQ(FolderOf(L"C:\\Lists\\rock.m3u"), L"C:\\Lists\\");
+    EXPECT_EQ(FolderOf(L"\\\\server\\share\\lists\\x.m3u"), L"\\\\server\\share\\lists\\");
+    EXPECT_EQ(FolderOf(L"C:\\x.m3u"), L"C:\\");
+    EXPECT_EQ(FolderOf(L"x.m3u"), L"");
 
-    const std::wstring unc = FolderPart(L"\\\\server\\share\\lists\\x.m3u");
+    const std::wstring unc(FolderOf(L"\\\\server\\share\\lists\\x.m3u"));
     EXPECT_EQ(Parse("a.mp3\r\nLive\\b.mp3\r\nC:\\c.mp3\r\n", PlaylistKind::Lines, unc),
               (std::vector<std::wstring>{L"\\\\server\\share\\lists\\a.mp3", L"\\\\server\\share\\lists\\Live\\b.mp3",
                                          L"C:\\c.mp3"}));

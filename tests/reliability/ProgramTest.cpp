@@ -28,6 +28,7 @@
 #include "support/Scratch.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
+#include "playlist/PathText.h"
 #include "playlistfiles/PlaylistReader.h"
 
 namespace veltra::reliability {
@@ -130,8 +131,7 @@ TEST(HostilePlaylists, LoadedWithoutCrashOrHangAndListedByTheRules) {
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(program.Running()) << "the program ended";
 
-        const std::vector<Entry> entries =
-            ParsePlaylist(file.bytes, KindOf(path), FolderPart(path), platform::FromAnsi);
+        const std::vector<Entry> entries = ParsePlaylist(file.bytes, KindOf(path), FolderOf(path), platform::FromAnsi);
         if (file.expectedCount >= 0) {
             ASSERT_EQ(entries.size(), static_cast<std::size_t>(file.expectedCount));
         }

@@ -1,0 +1,133 @@
+// Hostile XSPF, WPL and ASX files loaded through File/Open of the real program under Wine: entities that
+// would expand to gigabytes, 50 MB that turn out broken at the very end, nesting a million deep, a file cut
+// short, and encodings that lie. Each time the program keeps answering, its memory stays in proportion to the
+// file, and the list, the current track's hand-off and the titles on the screen stay as they were.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/Bytes.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "ProcessCounts.h"
+
+namespace veltra::reliability {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Program;
+using test::ScratchFolder;
+
+bool Responds(const Program& program, std::chrono::milliseconds timeout) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(program.Window(), WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeout.count()),
+                               &result) != 0;
+}
+
+struct HostileXml {
+    std::string name;
+    std::string bytes;
+};
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+std::vector<HostileXml> HostileFiles() {
+    std::vector<HostileXml> files;
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += (i == 1 ? "&lol;" : "&lol" + std::to_string(i - 1) + ";");
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<playlist><trackList><track><location>&lol9;</location></track></trackList></playlist>\n";
+    files.push_back({"laughs.xspf", laughs});
+
+    // 50 MB of tracks that the reader walks to the end, where the document turns out cut short.
+    std::string big = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\"><trackList>\n";
+    big.reserve(52u << 20);
+    char track[160];
+    for (std::size_t i = 0; big.size() < (50u << 20); ++i) {
+        std::snprintf(track, sizeof track,
+                      "<track><location>file:///D:/Music/Artist%%20%03zu/Song%%20%07zu.mp3</location></track>\n",
+                      i % 1000, i);
+        big += track;
+    }
+    big += "</trackList";
+    files.push_back({"fifty-megabytes.xspf", std::move(big)});
+
+    std::string deep = "<smil><body><seq><media src=\"a.mp3\"/>";
+    for (int i = 0; i < 1000000; ++i) deep += "<x>";
+    for (int i = 0; i < 1000000; ++i) deep += "</x>";
+    deep += "</seq></body></smil>";
+    files.push_back({"deep.wpl", std::move(deep)});
+
+    files.push_back(
+        {"truncated.asx", "<ASX VERSION=\"3.0\"><Entry><Ref HREF=\"mms://x.example/a\"/></Entry><Entry><Ref HR"});
+    // Windows-1252 bytes in a document that says nothing of its encoding, so is UTF-8.
+    files.push_back({"cp1252.asx", "<asx><entry><ref href=\"D:\\Music\\Caf\xE9.mp3\"/></entry></asx>"});
+    // A UTF-16 byte-order mark before UTF-8 text, and UTF-16 text that declares UTF-8.
+    files.push_back({"mark-lies.wpl", "\xFF\xFE<smil><body><seq><media src=\"a.mp3\"/></seq></body></smil>"});
+    files.push_back({"declaration-lies.xspf",
+                     Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-8\"?><playlist><trackList><track><location>a.mp3"
+                             "</location></track></trackList></playlist>")
+                         .substr(2)});
+    files.push_back({"unknown-encoding.xspf",
+                     "<?xml version=\"1.0\" encoding=\"x-made-up\"?><playlist><trackList><track><location>a.mp3"
+                     "</location></track></trackList></playlist>"});
+    return files;
+}
+
+TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
+    ScratchFolder lists;
+    const std::wstring good = lists.Path() + L"good.m3u";
+    test::WriteBytes(good, "D:\\Music\\One.mp3\r\nD:\\Music\\Two.mp3\r\nD:\\Music\\Three.mp3\r\n");
+    const std::vector<std::wstring> titles = {L"One", L"Two", L"Three"};
+
+    for (const HostileXml& file : HostileFiles()) {
+        SCOPED_TRACE(file.name);
+        const std::wstring path = lists.Path() + std::wstring(file.name.begin(), file.name.end());
+        test::WriteBytes(path, file.bytes);
+
+        // A fresh program for each file, so that its peak memory belongs to this file alone.
+        ScratchFolder folder;
+        Program program(folder.Path());
+        ASSERT_TRUE(program.Started());
+        program.LoadThroughDialog(good);
+        ASSERT_TRUE(program.WaitForTitles(titles));
+        ASSERT_TRUE(test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); }));
+        const auto handOff = test::ReadBytes(program.HandOff());
+        ASSERT_TRUE(Responds(program, 10s));
+        const std::size_t before = WorkingSet(program.Pid());
+
+        const auto start = std::chrono::steady_clock::now();
+        program.LoadThroughDialog(path);
+        ASSERT_TRUE(Responds(program, 120s)) << "the program hangs after the load";
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(program.Running()) << "the program ended";
+
+        EXPECT_EQ(program.Titles(), titles);
+        EXPECT_EQ(test::ReadBytes(program.HandOff()), handOff);
+        const std::size_t peak = PeakWorkingSet(program.Pid());
+        const std::size_t growth = peak - std::min(peak, before);
+        std::printf("[ figures  ] %-22s %9zu bytes, refused in %.2f s, peak working set %zu MB, growth %zu MB\n",
+                    file.name.c_str(), file.bytes.size(), seconds, peak >> 20, growth >> 20);
+        EXPECT_LE(growth, 3 * file.bytes.size() + (100u << 20)) << "memory out of proportion";
+    }
+}
+
+}  // namespace
+}  // namespace veltra::reliability
