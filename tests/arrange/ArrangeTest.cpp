@@ -272,9 +272,8 @@ TEST(Arrange, KindAndVolumeOfPaths) {
 // The list changed while the check ran: a song added with a missing path goes too, one it never checked
 // stays, a URL is never removed, a check that did not answer removes nothing.
 TEST(Arrange, RemoveMissingFilesRemovesOnlyWhatWasFoundMissing) {
-    const SongStore checked =
-        Files({L"C:\\gone.mp3", L"C:\\here.mp3", L"http://x.example/gone.mp3", L"\\\\nohost\\share\\x.mp3",
-               L"C:\\also gone.mp3"});
+    const SongStore checked = Files({L"C:\\gone.mp3", L"C:\\here.mp3", L"http://x.example/gone.mp3",
+                                     L"\\\\nohost\\share\\x.mp3", L"C:\\also gone.mp3"});
     const std::vector<std::uint32_t> positions = FilesToCheck(checked);
     ASSERT_EQ(positions, (std::vector<std::uint32_t>{0, 1, 3, 4}));
     const std::vector<FileCheck> results = {FileCheck::Missing, FileCheck::Present, FileCheck::NotAnswered,
