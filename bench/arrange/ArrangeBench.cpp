@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <numeric>
@@ -54,14 +54,15 @@ SongStore MakeList() {
     return songs;
 }
 
-// The least of three runs, in milliseconds.
+// The least of three runs, in milliseconds of this process's processor time: the machines these figures
+// come from are shared, and the wall clock there measures the neighbours. Everything timed runs on one
+// thread.
 double Milliseconds(const std::function<void()>& run) {
     double best = 1e30;
     for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     }
     return best;
 }
@@ -76,13 +77,13 @@ void Row(const char* what, double ms, double floorMs, const char* floorName) {
 // The floor of Remove duplicates: one pass of a hash set over the same paths with the same comparison.
 struct FoldedHash {
     std::size_t operator()(std::wstring_view path) const {
-        if (veltra::IsUrl(path)) return std::hash<std::wstring_view>()(path);
+        const bool url = veltra::IsUrl(path);
         std::uint64_t hash = 0xCBF29CE484222325ull;
         for (wchar_t c : path) {
-            const wchar_t folded = c == L'/' ? L'\\' : veltra::FileNameUpcase(c);
+            const wchar_t folded = url ? c : c == L'/' ? L'\\' : veltra::FileNameUpcase(c);
             hash = (hash ^ static_cast<std::uint32_t>(folded)) * 0x100000001B3ull;
         }
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
+        return static_cast<std::size_t>(hash);
     }
 };
 struct SamePathEqual {
@@ -102,7 +103,7 @@ std::vector<std::uint32_t> StableSortFloor(const std::vector<std::wstring_view>&
 
 int main() {
     const SongStore songs = MakeList();
-    std::printf("%zu songs\n", songs.Size());
+    std::printf("%zu songs (processor time, least of 3 runs)\n", songs.Size());
     std::size_t sink = 0;
 
     std::vector<std::wstring_view> paths(songs.Size());

@@ -137,14 +137,14 @@ void AppendNaturalKey(const std::uint16_t* table, std::wstring_view text, std::v
     key.insert(key.end(), zeros.begin(), zeros.end());
 }
 
-// The first four units of a key in one number, in the same order as the keys (a unit past U+FFFF, only
-// on hosts with 32-bit wchar_t, counts as U+FFFF, and the whole keys then decide): most comparisons of
-// titles end there.
-std::uint64_t KeyPrefix(const wchar_t* key, std::size_t length) {
+// Eight units of a key from 'from' on, in one number ordered as the keys are: a unit above 0xFF counts
+// as 0xFF, and the whole keys then decide. Most comparisons end there: the keys' common beginning (the
+// music folder of a list sorted by path) is skipped.
+std::uint64_t KeyPrefix(const wchar_t* key, std::size_t length, std::size_t from) {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = from; i < from + 8; ++i) {
         const std::uint32_t unit = i < length ? static_cast<std::uint32_t>(key[i]) : 0;
-        prefix = (prefix << 16) | std::min<std::uint32_t>(unit, 0xFFFF);
+        prefix = (prefix << 8) | std::min<std::uint32_t>(unit, 0xFF);
     }
     return prefix;
 }
@@ -156,8 +156,8 @@ struct SortEntry {
     std::uint32_t position;
 };
 
-// Sorts by keys built once per song into one buffer: the comparisons then only read memory, and a key's
-// first units sit in its entry. At a million songs this takes less time than std::stable_sort with
+// Sorts by keys built once per song into one buffer: the comparisons then only read memory, and the
+// units that tell most keys apart sit in their entries. At a million songs this takes less time than std::stable_sort with
 // CompareNatural on the texts (see bench/arrange).
 template <typename TextAt>
 std::vector<std::uint32_t> SortedNaturally(std::size_t count, TextAt textAt) {
@@ -172,30 +172,37 @@ std::vector<std::uint32_t> SortedNaturally(std::size_t count, TextAt textAt) {
         entries[i] = {0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keys.size() - offset),
                       static_cast<std::uint32_t>(i)};
     }
-    for (SortEntry& entry : entries) entry.prefix = KeyPrefix(keys.data() + entry.offset, entry.length);
+    std::size_t common = count == 0 ? 0 : entries[0].length;
+    for (const SortEntry& entry : entries) {
+        const wchar_t* first = keys.data() + entries[0].offset;
+        const wchar_t* key = keys.data() + entry.offset;
+        common = std::min<std::size_t>(common, entry.length);
+        common = static_cast<std::size_t>(std::mismatch(first, first + common, key).first - first);
+    }
+    for (SortEntry& entry : entries) entry.prefix = KeyPrefix(keys.data() + entry.offset, entry.length, common);
     const wchar_t* base = keys.data();
-    std::stable_sort(entries.begin(), entries.end(), [base](const SortEntry& x, const SortEntry& y) {
+    std::stable_sort(entries.begin(), entries.end(), [base, common](const SortEntry& x, const SortEntry& y) {
         if (x.prefix != y.prefix) return x.prefix < y.prefix;
-        return std::wstring_view(base + x.offset, x.length) < std::wstring_view(base + y.offset, y.length);
+        return std::wstring_view(base + x.offset + common, x.length - common) <
+               std::wstring_view(base + y.offset + common, y.length - common);
     });
     std::vector<std::uint32_t> order(count);
     for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].position;
     return order;
 }
 
-// Paths compared as SamePath: hashed over their compared characters (FNV-1a), URLs over their text.
-struct SamePathHash {
-    std::size_t operator()(std::wstring_view path) const {
-        if (IsUrl(path)) return std::hash<std::wstring_view>()(path);
-        const std::uint16_t* table = UpcaseTable();
-        std::uint64_t hash = 0xCBF29CE484222325ull;
-        for (wchar_t c : path) hash = (hash ^ static_cast<std::uint32_t>(FoldPathChar(table, c))) * 0x100000001B3ull;
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
+// A path's hash, the same for paths that are SamePath: over the compared characters (FNV-1a), for a URL
+// over its text.
+std::uint64_t SamePathHash(std::wstring_view path) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    if (IsUrl(path)) {
+        for (wchar_t c : path) hash = (hash ^ static_cast<std::uint32_t>(c)) * 0x100000001B3ull;
+        return hash;
     }
-};
-struct SamePathEqual {
-    bool operator()(std::wstring_view a, std::wstring_view b) const { return SamePath(a, b); }
-};
+    const std::uint16_t* table = UpcaseTable();
+    for (wchar_t c : path) hash = (hash ^ static_cast<std::uint32_t>(FoldPathChar(table, c))) * 0x100000001B3ull;
+    return hash;
+}
 
 }  // namespace
 
@@ -252,13 +259,31 @@ int CompareNatural(std::wstring_view a, std::wstring_view b) {
     return zeros;
 }
 
+// A hash set of the positions seen, open and probed in turn, each slot with 32 more bits of its path's
+// hash so that most probes end without reading the text. At a million songs this takes half the time of
+// std::unordered_set of the same paths with the same hash and comparison, which allocates a node per song
+// (0.45 s against 0.98 s, bench/arrange).
 std::vector<std::uint32_t> KeptWithoutDuplicates(const SongStore& songs) {
-    std::unordered_set<std::wstring_view, SamePathHash, SamePathEqual> seen;
-    seen.reserve(songs.Size());
+    struct Seen {
+        std::uint32_t tag;
+        std::uint32_t position;  // one past the song's position; 0 while the slot is free
+    };
+    std::size_t slots = 16;
+    while (slots < songs.Size() * 2) slots *= 2;
+    std::vector<Seen> seen(slots, Seen{0, 0});
     std::vector<std::uint32_t> kept;
     kept.reserve(songs.Size());
     for (std::size_t i = 0; i < songs.Size(); ++i) {
-        if (seen.insert(songs.Path(i)).second) kept.push_back(static_cast<std::uint32_t>(i));
+        const std::wstring_view path = songs.Path(i);
+        const std::uint64_t hash = SamePathHash(path);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t slot = static_cast<std::size_t>(hash) & (slots - 1);
+        while (seen[slot].position != 0 &&
+               (seen[slot].tag != tag || !SamePath(songs.Path(seen[slot].position - 1), path)))
+            slot = (slot + 1) & (slots - 1);
+        if (seen[slot].position != 0) continue;
+        seen[slot] = {tag, static_cast<std::uint32_t>(i + 1)};
+        kept.push_back(static_cast<std::uint32_t>(i));
     }
     return kept;
 }

@@ -121,7 +121,8 @@ TEST(Arrange, SortAgreesWithTheComparisonAndIsStable) {
     for (int round = 0; round < 20; ++round) {
         std::vector<std::wstring> paths;
         for (int i = 0; i < 300; ++i) {
-            std::wstring path;
+            // Every other round the texts share a beginning, as paths in one music folder do.
+            std::wstring path = round % 2 ? L"C:\\Music 1\\" : L"";
             const int length = static_cast<int>(random() % 7);
             for (int k = 0; k < length; ++k) path += alphabet[random() % alphabet.size()];
             paths.push_back(path);
