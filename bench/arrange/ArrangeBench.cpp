@@ -83,7 +83,9 @@ struct FoldedHash {
             const wchar_t folded = url ? c : c == L'/' ? L'\\' : veltra::FileNameUpcase(c);
             hash = (hash ^ static_cast<std::uint32_t>(folded)) * 0x100000001B3ull;
         }
-        return static_cast<std::size_t>(hash);
+        hash ^= hash >> 32;
+        hash *= 0xD6E8FEB86659FD93ull;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
     }
 };
 struct SamePathEqual {

@@ -66,9 +66,10 @@ int main() {
             const auto found = results.get();
             missing = static_cast<std::size_t>(std::count(found.begin(), found.end(), veltra::FileCheck::Missing));
         });
-        std::printf("checker, %u thread(s): %8.1f ms   one bare check per path, one thread: %8.1f ms   %5.2fx"
-                    "   (%zu present, %zu missing)\n",
-                    threads, checkerMs, bareMs, checkerMs / bareMs, present, missing);
+        std::printf(
+            "checker, %u thread(s): %8.1f ms   one bare check per path, one thread: %8.1f ms   %5.2fx"
+            "   (%zu present, %zu missing)\n",
+            threads, checkerMs, bareMs, checkerMs / bareMs, present, missing);
     }
     return missing == paths.size() - present ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 #include "playlist/Arrange.h"
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -191,17 +190,24 @@ std::vector<std::uint32_t> SortedNaturally(std::size_t count, TextAt textAt) {
     return order;
 }
 
+// FNV-1a's low bits only ever see the characters' low bits; mixed down, they can pick a slot.
+std::uint64_t Mixed(std::uint64_t hash) {
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
+    return hash ^ (hash >> 32);
+}
+
 // A path's hash, the same for paths that are SamePath: over the compared characters (FNV-1a), for a URL
 // over its text.
 std::uint64_t SamePathHash(std::wstring_view path) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     if (IsUrl(path)) {
         for (wchar_t c : path) hash = (hash ^ static_cast<std::uint32_t>(c)) * 0x100000001B3ull;
-        return hash;
+        return Mixed(hash);
     }
     const std::uint16_t* table = UpcaseTable();
     for (wchar_t c : path) hash = (hash ^ static_cast<std::uint32_t>(FoldPathChar(table, c))) * 0x100000001B3ull;
-    return hash;
+    return Mixed(hash);
 }
 
 }  // namespace
