@@ -132,6 +132,20 @@ void SongStore::Append(SongStore&& other) {
     other.Clear();
 }
 
+void SongStore::Rearrange(std::span<const std::uint32_t> positions) {
+    std::vector<Slot> slots;
+    slots.reserve(positions.size());
+    std::size_t chars = 0;
+    for (std::uint32_t position : positions) {
+        slots.push_back(slots_[position]);
+        chars += CharsOf(slots.back());
+    }
+    deadChars_ += liveChars_ - chars;
+    liveChars_ = chars;
+    slots_ = std::move(slots);
+    if (slots_.empty()) Clear();
+}
+
 std::size_t SongStore::CharsOf(const Slot& slot) const {
     const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
     return std::size_t{slot.pathLength} + (ownTitle ? slot.title : 0);

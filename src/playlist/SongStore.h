@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,9 @@ public:
     // The same, taking other's text blocks over, rather than copying its songs one by one, when it holds
     // more text than fills a block; other is left empty.
     void Append(SongStore&& other);
+    // Keeps the songs at these positions, in this order (each position at most once): how the Arrange
+    // commands apply what they worked out, in the time of copying the 16-byte slots.
+    void Rearrange(std::span<const std::uint32_t> positions);
 
 private:
     struct Slot {
