@@ -52,6 +52,7 @@ void AddDirCommand::Dir_Click(void* ownerWindow) {
     }
     window_ = ownerWindow;
     cancel_ = false;
+    step_ = 0;
     {
         const std::lock_guard lock(mutex_);
         found_.Clear();
@@ -102,7 +103,8 @@ void AddDirCommand::OnScanMessage() {
         songs = std::move(found_);
         done = done_;
     }
-    list_.Append(std::move(songs));
+    // The scan's batches are one undo step, as long as nothing else changed the list between them.
+    list_.Append(std::move(songs), StepLabel::AddFolder, step_);
     if (!done) return;
     worker_.join();
     batches_.Stop();

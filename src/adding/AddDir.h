@@ -67,6 +67,7 @@ private:
     std::thread worker_;
     platform::WindowTimer batches_;
     unsigned batchMilliseconds_ = 0;
+    Playlist::StepId step_ = 0;  // the undo step this scan's songs join
 
     std::mutex mutex_;
     SongStore found_;    // guarded by mutex_

@@ -429,9 +429,13 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
         countPending_ = false;
         names_.SetCount(0);
         return;
-    case ListChange::Swapped:
+    case ListChange::Moved:
         SyncCount();
         names_.RedrawRows(first, first + count);
+        return;
+    case ListChange::Changed:
+        countPending_ = false;
+        names_.SetCount(list_.Count(), std::min(first, names_.Count()));
         return;
     }
 }

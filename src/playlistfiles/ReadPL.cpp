@@ -19,7 +19,8 @@ bool ReadPL(Playlist& list, const std::wstring& path, PlaylistWriter& writer) {
         std::string bytes;
         if (!platform::ReadWholeFile(path, bytes)) return false;
         songs = ParsePlaylistSongs(bytes, kind, FolderPart(path), platform::FromAnsi);
-    }  // the file's bytes go before the hand-off's are made
+    }                                                          // the file's bytes go before the hand-off's are made
+    const Playlist::Step step(list, StepLabel::LoadPlaylist);  // one undo brings the previous list back
     list.PlClear();
     list.Append(std::move(songs));
     list.SetTNum(1);
