@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "Resources.h"
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
+#include "platform/WindowIds.h"
 #include "playlistfiles/LoadSave.h"
 
 namespace veltra::app {
@@ -18,9 +20,7 @@ constexpr wchar_t kMainClass[] = L"VeltraPlaylistMain";
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
 constexpr wchar_t kDockFontFace[] = L"Arial";
 constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
-// Posted after songs were appended: the list view catches up with the playlist's count once, however
-// many songs arrived since, instead of once per song.
-constexpr UINT kSyncCountMessage = WM_APP + 1;
+static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 int ScreenDpi() {
     platform::WindowDc screen(nullptr);
@@ -144,11 +144,20 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         OnTimer(wParam);
         return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
+        return 0;
     case kSyncCountMessage:
         SyncCount();
         return 0;
-    case AddDirCommand::kScanMessage:
-        addDir_.OnScanMessage();
+    case kScanSongsMessage:
+        addDir_.OnScanSongs();
+        return 0;
+    case kHandOffWrittenMessage:
+        addDir_.OnHandOffWritten();
         return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -286,65 +295,85 @@ void frmMain::OnCaptureLost() {
 }
 
 void frmMain::Click(HotZone zone) {
-    switch (zone) {
-    case HotZone::File:
-        File_Click();
-        break;
-    case HotZone::Add:
-        Add_Click();
-        break;
-    case HotZone::Delete:
-        Delete_Click();
-        break;
-    case HotZone::Up:
-        Up_Click();
-        break;
-    case HotZone::Down:
-        Down_Click();
-        break;
-    case HotZone::Exit:
-        Exit_Click();
-        break;
-    case HotZone::About:
-        About_Click();
-        break;
-    case HotZone::Dock:
-        Dock_Click();
-        break;
-    case HotZone::lTitlebar:
-    case HotZone::None:
-        break;
+    for (const ZonePlace& place : kHotZones) {
+        if (place.zone == zone && place.command != 0) Command(place.command);
     }
 }
 
-void frmMain::RunMenuCommand(UINT command) {
+void frmMain::Command(UINT command) {
+    if (command != 0) SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void frmMain::OnCommand(UINT command) {
     switch (command) {
-    case kCmdAddFile:
+    case IDM_FILE_POPUP:
+        File_Click();
+        break;
+    case IDM_ADD_POPUP:
+        Add_Click();
+        break;
+    case IDM_DEL_POPUP:
+        Delete_Click();
+        break;
+    case IDM_MOVE_UP:
+        Up_Click();
+        break;
+    case IDM_MOVE_DOWN:
+        Down_Click();
+        break;
+    case IDM_EXIT:
+        Exit_Click();
+        break;
+    case IDM_ABOUT:
+        About_Click();
+        break;
+    case IDM_DOCK:
+        if (dockShown_) Dock_Click();
+        break;
+    case IDM_ADD_FILE:
         MenuAddoneFile(list_, dialog_, addFile_);
         break;
-    case kCmdAddDir:
+    case IDM_ADD_DIR:
         addDir_.Dir_Click(hwnd_);
         break;
-    case kCmdDeleteSelected:
+    case IDM_DELETE_SELECTED:
         list_.MenuDel();
         break;
-    case kCmdDeleteAll:
+    case IDM_DELETE_ALL:
         list_.MenuClear();
         break;
-    case kCmdOpen:
+    case IDM_OPEN:
         MenuLoad(list_, dialog_, writer_, addFile_.DefPath);
         break;
-    case kCmdSave:
+    case IDM_SAVE:
         MenuSave(list_, dialog_, writer_, addFile_.DefPath);
+        break;
+    case IDM_PLAY:
+        PlNames_DblClick();
+        break;
+    case IDM_UNDO:
+        Undo();
+        break;
+    case IDM_REDO:
+        Redo();
+        break;
+    case IDM_COPY:
+        CopySong();
+        break;
+    case IDM_PASTE:
+        PasteSongs();
+        break;
+    case IDM_CONTEXT_MENU:
+        OnContextMenu(names_.Handle(), {-1, -1});
         break;
     default:
         break;
     }
 }
 
-void frmMain::File_Click() { RunMenuCommand(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
-void frmMain::Add_Click() { RunMenuCommand(menu_.Track(Popup::Add, hwnd_, PopupAt(dpi_, Popup::Add))); }
-void frmMain::Delete_Click() { RunMenuCommand(menu_.Track(Popup::Del, hwnd_, PopupAt(dpi_, Popup::Del))); }
+void frmMain::File_Click() { Command(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
+void frmMain::Add_Click() { Command(menu_.Track(Popup::Add, hwnd_, PopupAt(dpi_, Popup::Add))); }
+void frmMain::Delete_Click() { Command(menu_.Track(Popup::Del, hwnd_, PopupAt(dpi_, Popup::Del))); }
 
 void frmMain::Up_Click() {
     if (list_.UpDownEnabled()) list_.MovePLe(-1);
@@ -390,6 +419,90 @@ void frmMain::PlNames_DblClick() {
 
 void frmMain::OnDropFiles(std::vector<std::wstring> paths) { DropFiles(list_, paths); }
 
+// A folder scan's songs are one step only when nothing undoes part of the list under it: undo and redo
+// wait until the scan is over.
+void frmMain::Undo() {
+    if (!addDir_.Running()) list_.Undo();
+}
+
+void frmMain::Redo() {
+    if (!addDir_.Running()) list_.Redo();
+}
+
+void frmMain::CopySong() {
+    if (list_.Selected() < 0) return;
+    platform::CopyFileToClipboard(hwnd_, std::wstring(list_.PathAt(static_cast<std::size_t>(list_.Selected()))));
+}
+
+void frmMain::PasteSongs() {
+    const std::vector<std::wstring> paths = platform::FilesOnClipboard(hwnd_);
+    if (!paths.empty()) DropFiles(list_, paths, StepLabel::Paste);
+}
+
+bool frmMain::CanRun(UINT command) const {
+    const std::ptrdiff_t selected = list_.Selected();
+    const auto count = static_cast<std::ptrdiff_t>(list_.Count());
+    switch (command) {
+    case IDM_PLAY:
+    case IDM_DELETE_SELECTED:
+    case IDM_COPY:
+        return selected >= 0;
+    case IDM_MOVE_UP:
+        return selected > 0;
+    case IDM_MOVE_DOWN:
+        return selected >= 0 && selected + 1 < count;
+    case IDM_PASTE:
+        return platform::ClipboardHasFiles();
+    case IDM_ADD_DIR:
+        return !addDir_.Running();
+    case IDM_UNDO:
+        return list_.CanUndo() && !addDir_.Running();
+    case IDM_REDO:
+        return list_.CanRedo() && !addDir_.Running();
+    case IDM_FIND:
+        return count > 0;
+    default:
+        return true;
+    }
+}
+
+// The list's context menu: a right-click on it, the Apps key or Shift+F10. From the keyboard (-1, -1)
+// it opens at the selected song, or at the list's top-left corner.
+void frmMain::OnContextMenu(HWND from, POINT screen) {
+    if (from != names_.Handle()) return;
+    if (screen.x == -1 && screen.y == -1) {
+        RECT row{};
+        const std::ptrdiff_t selected = list_.Selected();
+        POINT at{0, 0};
+        if (selected >= 0 && ListView_IsItemVisible(names_.Handle(), static_cast<int>(selected)) &&
+            ListView_GetItemRect(names_.Handle(), static_cast<int>(selected), &row, LVIR_BOUNDS)) {
+            at = {row.left + 8, row.bottom};
+        }
+        ClientToScreen(names_.Handle(), &at);
+        screen = at;
+    }
+    ShowContextMenu(screen);
+}
+
+void frmMain::ShowContextMenu(POINT screen) {
+    std::vector<MenuWindow::Line> lines;
+    for (const ContextItem& item : kContextItems) {
+        if (!item.caption) {
+            lines.push_back({0, {}, false});
+            continue;
+        }
+        std::wstring caption = item.caption;
+        const auto step = item.command == IDM_UNDO   ? list_.UndoLabel()
+                          : item.command == IDM_REDO ? list_.RedoLabel()
+                                                     : std::nullopt;
+        if (step) caption += std::wstring(L" ") + StepName(*step);
+        caption += L"\t";
+        caption += item.key;
+        lines.push_back({item.command, std::move(caption), CanRun(item.command)});
+    }
+    Command(menu_.TrackContext(lines, hwnd_, screen));
+}
+
 LRESULT frmMain::OnNotify(const NMHDR& header) {
     if (header.idFrom != static_cast<UINT_PTR>(PlNamesView::kControlId)) return 0;
     switch (header.code) {
@@ -399,8 +512,8 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_ITEMCHANGED:
         if (!showingSelection_) list_.Select(names_.UserSelection());
         return 0;
-    case LVN_ITEMACTIVATE:  // a double-click on a song, or Enter
-        PlNames_DblClick();
+    case LVN_ITEMACTIVATE:  // a double-click on a song (Enter is a key of the window)
+        Command(IDM_PLAY);
         return 0;
     default:
         return 0;

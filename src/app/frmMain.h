@@ -32,6 +32,7 @@ public:
 
     // Creates and shows the window. False when it could not be created.
     bool Create(int showCommand);
+    HWND Handle() const { return hwnd_; }
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,7 +51,13 @@ private:
 
     HotZone ZoneAt(POINT layout) const;
     void Click(HotZone zone);
-    void RunMenuCommand(UINT command);
+    // Every command arrives here, through WM_COMMAND.
+    void OnCommand(UINT command);
+    void Command(UINT command);
+    void OnContextMenu(HWND from, POINT screen);
+    void ShowContextMenu(POINT screen);
+    // Whether the command has something to act on now (greyed in the context menu otherwise).
+    bool CanRun(UINT command) const;
 
     // Hot zones.
     void File_Click();
@@ -63,6 +70,10 @@ private:
     void Dock_Click();
     // The list.
     void PlNames_DblClick();
+    void Undo();
+    void Redo();
+    void CopySong();
+    void PasteSongs();
     void OnDropFiles(std::vector<std::wstring> paths);
     void ShowDock(bool shown);
     // Mouse messages of the window go to the label's tip while the label shows.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/WindowIds.h"
 #include "tracking/Drag.h"
 
 namespace veltra::tracking {
@@ -34,7 +35,7 @@ public:
 
     void Dock_Click();
 
-    static constexpr unsigned kTimer1Id = 1;
+    static constexpr unsigned kTimer1Id = veltra::kTimer1Id;
     static constexpr unsigned kTimer1Interval = 100;  // milliseconds
     // Ticks between full look-ups of the player's window while the one found before still has its title.
     static constexpr unsigned kPlayerLookUpTicks = 10;

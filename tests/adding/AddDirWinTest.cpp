@@ -33,11 +33,7 @@ struct ScanHost {
     explicit ScanHost(AddDirCommand::PickFolder pick)
         : writer(program.Root(), messages),
           command(list, writer, std::move(pick)),
-          window([this](UINT message, WPARAM, LPARAM) {
-              if (message != AddDirCommand::kScanMessage) return false;
-              command.OnScanMessage();
-              return true;
-          }) {}
+          window([this](UINT message, WPARAM, LPARAM) { return command.OnMessage(message); }) {}
 
     bool RunToEnd() {
         return test::PumpUntil([this] { return !command.Running(); }, 60s);
@@ -356,11 +352,7 @@ TEST(BrowseFolder, TheCommandScansWhatThePickerGave) {
     Playlist list;
     PlaylistWriter writer(program.Root(), messages);
     AddDirCommand command(list, writer);
-    test::TestWindow window([&](UINT message, WPARAM, LPARAM) {
-        if (message != AddDirCommand::kScanMessage) return false;
-        command.OnScanMessage();
-        return true;
-    });
+    test::TestWindow window([&](UINT message, WPARAM, LPARAM) { return command.OnMessage(message); });
     {
         PickerUser user(folder);
         command.Dir_Click(window.Handle());

@@ -36,11 +36,7 @@ struct ScanWindow {
     explicit ScanWindow(std::wstring start)
         : writer(program.Root(), messages),
           command(list, writer, [start](void*) { return start; }),
-          window([this](UINT message, WPARAM, LPARAM) {
-              if (message != AddDirCommand::kScanMessage) return false;
-              command.OnScanMessage();
-              return true;
-          }) {}
+          window([this](UINT message, WPARAM, LPARAM) { return command.OnMessage(message); }) {}
 
     // Picks the folder and runs the scan to its end.
     bool Scan() {
