@@ -412,4 +412,49 @@ std::optional<DWORD> Program::WaitForExit(std::chrono::milliseconds timeout) con
     return code;
 }
 
+void PressChord(std::initializer_list<WORD> held, WORD vk) {
+    for (WORD key : held) SendKey(key, false);
+    SendKey(vk, false);
+    SendKey(vk, true);
+    for (auto key = std::rbegin(held); key != std::rend(held); ++key) SendKey(*key, true);
+    Sleep(20);
+}
+
+namespace {
+
+void ReadTitlesInto(const Program& app, int first, int count, std::wstring* out) {
+    constexpr int kChars = 1024;
+    RemoteMemory memory(app.Pid(), sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    // The row is wParam; the request stays in the program's memory for every row.
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = reinterpret_cast<wchar_t*>(memory.Address() + sizeof(LVITEMW));
+    item.cchTextMax = kChars;
+    if (!memory.Write(0, &item, sizeof(item))) return;
+    for (int row = first; row < first + count; ++row) {
+        const auto length = SendMessageW(app.List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                         reinterpret_cast<LPARAM>(memory.Address()));
+        std::wstring& text = out[row - first];
+        text.assign(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+        if (!text.empty()) memory.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
+    }
+}
+
+}  // namespace
+
+std::vector<std::wstring> ReadTitles(const Program& app, int first, int count) {
+    // A message sent to another process waits for its thread to wake up, so several readers at once
+    // keep the program busy.
+    constexpr int kReaders = 8;
+    std::vector<std::wstring> titles(static_cast<std::size_t>(count));
+    std::vector<std::thread> readers;
+    const int share = (count + kReaders - 1) / kReaders;
+    for (int from = 0; from < count; from += share) {
+        readers.emplace_back(ReadTitlesInto, std::cref(app), first + from, std::min(share, count - from),
+                             titles.data() + from);
+    }
+    for (auto& reader : readers) reader.join();
+    return titles;
+}
+
 }  // namespace veltra::e2e

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,5 +134,11 @@ inline constexpr Zone kAboutZone = {120, 296, 17, 17};
 inline constexpr Zone kTitlebarZone = {64, 0, 148, 37};
 
 inline constexpr wchar_t kCaption[] = L"VELTRA Mp3 Playlist";
+
+// Keys and long lists (used by the keyboard tests).
+// Presses vk while the modifier keys are held down, through the input system.
+void PressChord(std::initializer_list<WORD> held, WORD vk);
+// count titles of the list from row first, read through one buffer in the program.
+std::vector<std::wstring> ReadTitles(const Program& app, int first, int count);
 
 }  // namespace veltra::e2e
