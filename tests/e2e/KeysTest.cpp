@@ -121,8 +121,9 @@ TEST_F(KeysTest, DeleteMoveUndoRedoClearAndEnter) {
 
     ClickRow(app, 3);
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines({4, 5}); }))
-        << "Enter plays from the selected song";
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadBytes(app.HandOff()) == Lines({4, 5});
+    })) << "Enter plays from the selected song";
 }
 
 TEST_F(KeysTest, KeysWithNothingToActOnDoNothing) {
@@ -150,7 +151,7 @@ TEST_F(KeysTest, KeysWithNothingToActOnDoNothing) {
     ClickRow(app, 0);
     PressKey(VK_UP, true);  // the first song up
     ClickRow(app, 5);
-    PressKey(VK_DOWN, true);  // the last song down
+    PressKey(VK_DOWN, true);   // the last song down
     PressChord({kCtrl}, 'Y');  // nothing undone
     Sleep(300);
     EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{kFirst, kSecond, kThird, kFourth, kFifth, kSixth}));

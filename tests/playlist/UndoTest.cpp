@@ -77,7 +77,11 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
              l.SetTNum(1);
          },
          StepLabel::AddFolder},
-        {"load", 4, [](Playlist& l) { Load(l, {L"x", L"y"}); }, StepLabel::LoadPlaylist},
+        {"load", 4,
+         [](Playlist& l) {
+             Load(l, {L"x", L"y"});
+         },
+         StepLabel::LoadPlaylist},
         {"load of an empty playlist", 1, [](Playlist& l) { Load(l, {}); }, StepLabel::LoadPlaylist},
         {"delete in the middle", 1, [](Playlist& l) { l.MenuDel(); }, StepLabel::Delete},
         {"delete the last", 4, [](Playlist& l) { l.MenuDel(); }, StepLabel::Delete},
