@@ -96,6 +96,10 @@ LRESULT CALLBACK frmMain::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (findMessage_ != 0 && message == findMessage_) {
+        OnFindMessage(*reinterpret_cast<const FINDREPLACEW*>(lParam));
+        return 0;
+    }
     if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) RelayToDockTip(message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
@@ -366,6 +370,15 @@ void frmMain::OnCommand(UINT command) {
     case IDM_CONTEXT_MENU:
         OnContextMenu(names_.Handle(), {-1, -1});
         break;
+    case IDM_FIND:
+        ShowFind();
+        break;
+    case IDM_FIND_NEXT:
+        FindNext(true);
+        break;
+    case IDM_FIND_PREVIOUS:
+        FindNext(false);
+        break;
     default:
         break;
     }
@@ -437,6 +450,62 @@ void frmMain::CopySong() {
 void frmMain::PasteSongs() {
     const std::vector<std::wstring> paths = platform::FilesOnClipboard(hwnd_);
     if (!paths.empty()) DropFiles(list_, paths, StepLabel::Paste);
+}
+
+void frmMain::ShowFind() {
+    if (findDialog_) {
+        SetActiveWindow(findDialog_);
+        return;
+    }
+    if (findMessage_ == 0) findMessage_ = RegisterWindowMessageW(FINDMSGSTRINGW);
+    find_ = {};
+    find_.lStructSize = sizeof(find_);
+    find_.hwndOwner = hwnd_;
+    find_.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
+    find_.lpstrFindWhat = findText_;
+    find_.wFindWhatLen = static_cast<WORD>(std::size(findText_));
+    findDialog_ = FindTextW(&find_);
+}
+
+void frmMain::OnFindMessage(const FINDREPLACEW& find) {
+    if (find.Flags & FR_DIALOGTERM) {
+        findDialog_ = nullptr;
+        return;
+    }
+    if (find.Flags & FR_FINDNEXT) FindNext((find.Flags & FR_DOWN) != 0);
+}
+
+void frmMain::FindNext(bool forward) {
+    const std::wstring_view text = findText_;
+    if (text.empty()) {
+        ShowFind();
+        return;
+    }
+    const std::size_t count = list_.Count();
+    if (count == 0) return;
+    const std::ptrdiff_t selected = list_.Selected();
+    std::size_t start = forward ? 0 : count - 1;
+    if (selected >= 0)
+        start = forward ? static_cast<std::size_t>(selected) + 1 : static_cast<std::size_t>(selected) + count - 1;
+    const BOOL ignoreCase = (find_.Flags & FR_MATCHCASE) ? FALSE : TRUE;
+    const std::ptrdiff_t found = FindTitle(list_, start, forward, [&](std::wstring_view title) {
+        return FindStringOrdinal(FIND_FROMSTART, title.data(), static_cast<int>(title.size()), text.data(),
+                                 static_cast<int>(text.size()), ignoreCase) >= 0;
+    });
+    if (found >= 0) list_.Select(found);
+}
+
+LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) const {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::wstring_view typed = find.lvfi.psz;
+    if (typed.empty()) return -1;
+    const std::size_t start = find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart);
+    // Letters of any script, either case: the system's ordinal comparison upper-cases both.
+    return FindTitle(list_, start, true, [&](std::wstring_view title) {
+        return title.size() >= typed.size() &&
+               CompareStringOrdinal(title.data(), static_cast<int>(typed.size()), typed.data(),
+                                    static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
+    });
 }
 
 bool frmMain::CanRun(UINT command) const {
@@ -512,6 +581,8 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_ITEMCHANGED:
         if (!showingSelection_) list_.Select(names_.UserSelection());
         return 0;
+    case LVN_ODFINDITEMW:
+        return FindTyped(*reinterpret_cast<const NMLVFINDITEMW*>(&header));
     case LVN_ITEMACTIVATE:  // a double-click on a song (Enter is a key of the window)
         Command(IDM_PLAY);
         return 0;

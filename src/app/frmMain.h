@@ -4,6 +4,8 @@
 // need for the whole run, shows the list, and routes every click to its command.
 
 #include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
 
 #include <memory>
 
@@ -33,6 +35,8 @@ public:
     // Creates and shows the window. False when it could not be created.
     bool Create(int showCommand);
     HWND Handle() const { return hwnd_; }
+    // The modeless Find dialog's keys; true when msg was one of them.
+    bool TakeDialogMessage(MSG& msg) { return findDialog_ && IsDialogMessageW(findDialog_, &msg); }
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +78,12 @@ private:
     void Redo();
     void CopySong();
     void PasteSongs();
+    // Find: the system's Find dialog, then the next or previous title holding its text.
+    void ShowFind();
+    void FindNext(bool forward);
+    void OnFindMessage(const FINDREPLACEW& find);
+    // LVN_ODFINDITEMW: the list's incremental search; the row whose title starts with the typed text.
+    LRESULT FindTyped(const NMLVFINDITEMW& find) const;
     void OnDropFiles(std::vector<std::wstring> paths);
     void ShowDock(bool shown);
     // Mouse messages of the window go to the label's tip while the label shows.
@@ -114,6 +124,11 @@ private:
     // Set while the window itself moves the list view's selection, so its notifications are not taken
     // for the user's.
     bool showingSelection_ = false;
+
+    UINT findMessage_ = 0;
+    HWND findDialog_ = nullptr;
+    FINDREPLACEW find_{};
+    wchar_t findText_[256] = {};
 };
 
 }  // namespace veltra::app

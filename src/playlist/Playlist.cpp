@@ -294,4 +294,16 @@ void Playlist::Notify(ListChange change, std::size_t first, std::size_t count) {
     if (observer_) observer_->OnListChanged(change, first, count);
 }
 
+std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
+                         const std::function<bool(std::wstring_view title)>& matches) {
+    const std::size_t count = list.Count();
+    if (count == 0) return -1;
+    std::size_t at = start % count;
+    for (std::size_t looked = 0; looked < count; ++looked) {
+        if (matches(list.TitleAt(at))) return static_cast<std::ptrdiff_t>(at);
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    return -1;
+}
+
 }  // namespace veltra

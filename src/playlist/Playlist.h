@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,5 +180,10 @@ private:
     StepLabel scopeLabel_ = StepLabel::AddFile;
     StepId scopeStep_ = 0;  // the step the open scope recorded, if any
 };
+
+// The first song from start on whose title matches, going round past the end (or backwards past the
+// beginning); -1 when none does. The titles of songs added as files are worked out one at a time.
+std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
+                         const std::function<bool(std::wstring_view title)>& matches);
 
 }  // namespace veltra

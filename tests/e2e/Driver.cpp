@@ -420,6 +420,19 @@ void PressChord(std::initializer_list<WORD> held, WORD vk) {
     Sleep(20);
 }
 
+void TypeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input[2]{};
+        for (int i = 0; i < 2; ++i) {
+            input[i].type = INPUT_KEYBOARD;
+            input[i].ki.wScan = c;
+            input[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(20);
+    }
+}
+
 namespace {
 
 void ReadTitlesInto(const Program& app, int first, int count, std::wstring* out) {

@@ -138,6 +138,8 @@ inline constexpr wchar_t kCaption[] = L"VELTRA Mp3 Playlist";
 // Keys and long lists (used by the keyboard tests).
 // Presses vk while the modifier keys are held down, through the input system.
 void PressChord(std::initializer_list<WORD> held, WORD vk);
+// Types the text as characters (KEYEVENTF_UNICODE), whatever the keyboard layout.
+void TypeText(const std::wstring& text);
 // count titles of the list from row first, read through one buffer in the program.
 std::vector<std::wstring> ReadTitles(const Program& app, int first, int count);
 

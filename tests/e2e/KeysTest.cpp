@@ -330,5 +330,56 @@ TEST_F(KeysTest, UndoOfAllSongsOnAHundredThousandSongsBringsEveryOneBack) {
     EXPECT_TRUE(SameTime(WrittenAt(app.HandOff()), loadedAt)) << "the undo did not write the hand-off file";
 }
 
+TEST_F(KeysTest, FindThroughTheFindDialogThenF3AndShiftF3) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    PressChord({kCtrl}, 'F');
+    HWND find = WaitForDialog(app, L"Find");
+    ASSERT_NE(find, nullptr) << "Ctrl+F opens the system's Find dialog";
+    SetForegroundWindow(find);
+    TypeText(L"SONG");
+    PressKey(VK_RETURN);  // Find Next
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 0; })) << "part of a title, either case";
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 2; }));
+    CancelDialog(find);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(find); }));
+
+    SetForegroundWindow(app.Window());
+    PressKey(VK_F3);
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 5; })) << "F3: the next one";
+    PressKey(VK_F3);
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 0; })) << "F3 goes round past the end";
+    PressChord({kShift}, VK_F3);
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 5; })) << "Shift+F3: the previous one";
+    EXPECT_EQ(app.Count(), 6);
+}
+
+TEST_F(KeysTest, TypingJumpsToTheNextTitleThatStartsWithIt) {
+    Program app(folder_.Path());
+    ASSERT_TRUE(app.Started());
+    std::vector<std::wstring> names = {L"apple",     L"\u00c9lan", L"Zebra", L"\u00e9l\u00e9gie", L"\u0416\u0443\u043a",
+                                       L"\u00c4rger"};
+    std::vector<std::wstring> paths;
+    for (const auto& name : names) paths.push_back(folder_.Path() + L"Music\\" + name + L".mp3");
+    PutFilesOnClipboard(paths);
+    app.ClickAt(app.RowPoint(0));
+    PressChord({kCtrl}, 'V');
+    ASSERT_TRUE(app.WaitForTitles(names));
+    ClickRow(app, 0);
+
+    TypeText(L"\u0436");  // lower-case Zhe
+    EXPECT_TRUE(WaitUntil([&] { return app.Selected() == 4; })) << "Cyrillic, either case";
+    Sleep(1500);  // a new search, not more of the same one
+    TypeText(L"\u00e9l\u00e9");
+    EXPECT_TRUE(WaitUntil([&] { return app.Selected() == 3; })) << "the whole typed text, not its first letter";
+    Sleep(1500);
+    TypeText(L"\u00e4");
+    EXPECT_TRUE(WaitUntil([&] { return app.Selected() == 5; }));
+    Sleep(1500);
+    TypeText(L"z");
+    EXPECT_TRUE(WaitUntil([&] { return app.Selected() == 2; })) << "round past the end";
+}
+
 }  // namespace
 }  // namespace veltra::e2e
