@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks the program under Wine and prints the table: each figure (a median of several runs) beside
 # a floor measured in the same run, their ratio and the goal. Usage: tools/bench.sh [runs [rows]], rows a
-# comma list of load,large,edit,handoff,start (all by default).
+# comma list of load,large,edit,keys,handoff,start (all by default).
 #
 # The program, wineserver and the X server all run on CPU 0 (taskset -c 0): every call into wineserver
 # costs about 5 us when both share a CPU and 50-75 us when the scheduler spreads them, which alone would
