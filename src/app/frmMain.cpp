@@ -152,7 +152,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam));
         return 0;
     case WM_CONTEXTMENU:
-        OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
+        // From the keyboard (-1) the menu comes through the keys' table (Apps, Shift+F10), so it never
+        // opens twice for one key.
+        if (lParam != -1) OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
         return 0;
     case kSyncCountMessage:
         SyncCount();
