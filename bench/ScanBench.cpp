@@ -30,6 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using veltra::AddDirCommand;
+using veltra::kHandOffWrittenMessage;
+using veltra::kScanSongsMessage;
+using veltra::kSyncCountMessage;
 
 constexpr int kTopFolders = 40;
 constexpr int kSubFolders = 49;  // 40 + 40 * 49 = 2,000 folders below the top
@@ -84,7 +87,6 @@ std::size_t BareListing(const std::wstring& root) {
 
 // The playlist window as far as a scan touches it: the program's own song list (PlNamesView), a 10 ms
 // timer standing in for the tracking tick, and the scan's message.
-constexpr UINT kSyncCountMessage = WM_APP + 1;
 
 class BenchWindow : public veltra::PlaylistObserver {
 public:
@@ -148,8 +150,9 @@ private:
             self->lastTick_ = now;
             return 0;
         }
-        case AddDirCommand::kScanMessage:
-            self->command_.OnScanMessage();
+        case kScanSongsMessage:
+        case kHandOffWrittenMessage:
+            self->command_.OnMessage(message);
             return 0;
         case kSyncCountMessage:
             if (std::exchange(self->countPending_, false)) {

@@ -52,6 +52,7 @@ void AddDirCommand::Dir_Click(WindowHandle ownerWindow) {
     }
     window_ = ownerWindow;
     cancel_ = false;
+    step_ = 0;
     {
         const std::lock_guard lock(mutex_);
         found_.Clear();
@@ -82,19 +83,30 @@ void AddDirCommand::Worker(std::wstring start) {
         const std::lock_guard lock(mutex_);
         done_ = true;
     }
-    platform::PostToWindow(window_, kScanMessage);
+    platform::PostToWindow(window_, kScanSongsMessage);
 }
 
-void AddDirCommand::OnScanMessage() {
-    if (handingOff_) {
-        // The hand-off's own message ends the command; the worker's last one may come before it.
-        if (!writer_.BackgroundDone()) return;
-        handingOff_ = false;
-        writer_.FinishBackground();
-        running_ = false;
-        return;
+void AddDirCommand::OnHandOffWritten() {
+    if (!handingOff_ || !writer_.BackgroundDone()) return;
+    handingOff_ = false;
+    writer_.FinishBackground();
+    running_ = false;
+}
+
+bool AddDirCommand::OnMessage(unsigned message) {
+    if (message == kScanSongsMessage) {
+        OnScanSongs();
+    } else if (message == kHandOffWrittenMessage) {
+        OnHandOffWritten();
+    } else {
+        return false;
     }
-    if (!worker_.joinable()) return;  // a message left over from a stopped or finished scan
+    return true;
+}
+
+void AddDirCommand::OnScanSongs() {
+    // The worker's message may come after the timer finished the scan, or from a stopped scan.
+    if (handingOff_ || !worker_.joinable()) return;
     SongStore songs;
     bool done = false;
     {
@@ -102,7 +114,8 @@ void AddDirCommand::OnScanMessage() {
         songs = std::move(found_);
         done = done_;
     }
-    list_.Append(std::move(songs));
+    // The scan's batches are one undo step, as long as nothing else changed the list between them.
+    list_.Append(std::move(songs), StepLabel::AddFolder, step_);
     if (!done) return;
     worker_.join();
     batches_.Stop();
@@ -110,7 +123,7 @@ void AddDirCommand::OnScanMessage() {
     // Writing a long list takes the time of a few ticks; the window goes on meanwhile, and the command
     // (one scan at a time) ends when the file is written.
     handingOff_ = true;
-    writer_.PlayItInBackground(list_, window_, kScanMessage);
+    writer_.PlayItInBackground(list_, window_, kHandOffWrittenMessage);
 }
 
 void AddDirCommand::OnTimer() {
@@ -118,7 +131,7 @@ void AddDirCommand::OnTimer() {
         batchMilliseconds_ = std::min(batchMilliseconds_ * 2, kLongestBatchMilliseconds);
         batches_.Start(window_, batchMilliseconds_, *this);
     }
-    OnScanMessage();
+    OnScanSongs();
 }
 
 void AddDirCommand::SetTrack() {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WindowIds.h"
 #include "platform/WindowPost.h"
 #include "playlist/Playlist.h"
 #include "playlistfiles/PlaylistWriter.h"
@@ -28,10 +29,6 @@ std::wstring BrowseFolder(WindowHandle ownerWindow);
 
 class AddDirCommand : private platform::TimerTarget {
 public:
-    // The window forwards this message (posted to the owner window given to Dir_Click when the scan is
-    // over) to OnScanMessage.
-    static constexpr unsigned kScanMessage = 0x8000 + 0x20;  // WM_APP + 0x20
-
     using PickFolder = std::function<std::wstring(WindowHandle ownerWindow)>;
 
     AddDirCommand(Playlist& list, PlaylistWriter& writer);
@@ -44,9 +41,14 @@ public:
     // Picker, then scan. Does nothing while a scan runs. A cancelled picker still sets the current
     // track, the Up/Down enabling and rewrites the hand-off file.
     void Dir_Click(WindowHandle ownerWindow);
-    // Appends the songs found since the last call; finishes the command when the scan is over. Also
-    // runs from the command's own timer on the owner window while the scan runs.
-    void OnScanMessage();
+    // kScanSongsMessage, posted to the owner window given to Dir_Click when the scan is over: appends
+    // the songs found since the last batch, and once the tree is walked starts the hand-off. The
+    // command's own timer on the owner window appends the batches while the scan runs.
+    void OnScanSongs();
+    // kHandOffWrittenMessage: the scan's hand-off is written; the command ends.
+    void OnHandOffWritten();
+    // Either of the two for the message, false for any other (for windows that only host the scan).
+    bool OnMessage(unsigned message);
     bool Running() const { return running_; }
     // Ends a running scan at once without finishing the command (for exit).
     void Stop();
@@ -68,6 +70,7 @@ private:
     std::thread worker_;
     platform::WindowTimer batches_;
     unsigned batchMilliseconds_ = 0;
+    Playlist::StepId step_ = 0;  // the undo step this scan's songs join
 
     std::mutex mutex_;
     SongStore found_;    // guarded by mutex_

@@ -32,7 +32,8 @@ void MenuAddoneFile(Playlist& list, FileDialog& dialog, AddFileState& state) {
     list.AddToPL();
 }
 
-void DropFiles(Playlist& list, const std::vector<std::wstring>& paths) {
+void DropFiles(Playlist& list, const std::vector<std::wstring>& paths, StepLabel label) {
+    const Playlist::Step step(list, label);
     for (const std::wstring& path : paths) {
         list.staged.AddName = path;
         list.staged.AddPath = path;

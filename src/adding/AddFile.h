@@ -30,7 +30,7 @@ void PickFile(Playlist& list, FileDialog& dialog, AddFileState& state);
 void MenuAddoneFile(Playlist& list, FileDialog& dialog, AddFileState& state);
 
 // Each dropped item, in the drop's order, through AddToPL. Folders and any file type are taken as they
-// are. The hand-off file is not written.
-void DropFiles(Playlist& list, const std::vector<std::wstring>& paths);
+// are. The hand-off file is not written. One undo step, under label (a paste is a drop too).
+void DropFiles(Playlist& list, const std::vector<std::wstring>& paths, StepLabel label = StepLabel::Drop);
 
 }  // namespace veltra

@@ -7,6 +7,8 @@
 
 #include <span>
 
+#include "Resources.h"
+
 namespace veltra::app {
 
 inline constexpr wchar_t kMainCaption[] = L"VELTRA Mp3 Playlist";
@@ -36,20 +38,21 @@ enum class HotZone { None, lTitlebar, File, Add, Delete, Up, Down, Exit, About, 
 struct ZonePlace {
     HotZone zone;
     Box box;
+    UINT command;  // what a click on it does; 0 for the title bar, which is dragged
 };
 
 // Transparent click areas laid over the painted buttons. The "< Dock" label is one too while it shows.
 // clang-format off
 inline constexpr ZonePlace kHotZones[] = {
-    {HotZone::lTitlebar, kTitlebar},
-    {HotZone::File, {8, 48, 33, 20}},
-    {HotZone::Add, {52, 48, 33, 20}},
-    {HotZone::Delete, {96, 48, 33, 20}},
-    {HotZone::Up, {180, 50, 28, 17}},
-    {HotZone::Down, {216, 50, 28, 17}},
-    {HotZone::Exit, {249, 50, 28, 17}},
-    {HotZone::About, {120, 296, 17, 17}},
-    {HotZone::Dock, kDock},
+    {HotZone::lTitlebar, kTitlebar, 0},
+    {HotZone::File, {8, 48, 33, 20}, IDM_FILE_POPUP},
+    {HotZone::Add, {52, 48, 33, 20}, IDM_ADD_POPUP},
+    {HotZone::Delete, {96, 48, 33, 20}, IDM_DEL_POPUP},
+    {HotZone::Up, {180, 50, 28, 17}, IDM_MOVE_UP},
+    {HotZone::Down, {216, 50, 28, 17}, IDM_MOVE_DOWN},
+    {HotZone::Exit, {249, 50, 28, 17}, IDM_EXIT},
+    {HotZone::About, {120, 296, 17, 17}, IDM_ABOUT},
+    {HotZone::Dock, kDock, IDM_DOCK},
 };
 // clang-format on
 
@@ -73,23 +76,62 @@ inline constexpr ButtonName kButtons[] = {
 // clang-format on
 inline constexpr COLORREF kFocusColour = RGB(232, 178, 98);
 
-enum MenuCommand : UINT {
-    kCmdAddFile = 101,
-    kCmdAddDir,
-    kCmdDeleteSelected,
-    kCmdDeleteAll,
-    kCmdOpen,
-    kCmdSave,
-};
-
 struct MenuItem {
-    MenuCommand command;
+    UINT command;
     const wchar_t* caption;  // null: a separator line
 };
 
-inline constexpr MenuItem kAddItems[] = {{kCmdAddFile, L"&Add file"}, {kCmdAddDir, L"&Add Dir"}};
-inline constexpr MenuItem kDelItems[] = {{kCmdDeleteSelected, L"&Selected song"}, {kCmdDeleteAll, L"&All songs"}};
-inline constexpr MenuItem kFileOptsItems[] = {{kCmdOpen, L"&Open"}, {kCmdOpen, nullptr}, {kCmdSave, L"&Save"}};
+inline constexpr MenuItem kAddItems[] = {{IDM_ADD_FILE, L"&Add file"}, {IDM_ADD_DIR, L"&Add Dir"}};
+inline constexpr MenuItem kDelItems[] = {{IDM_DELETE_SELECTED, L"&Selected song"}, {IDM_DELETE_ALL, L"&All songs"}};
+inline constexpr MenuItem kFileOptsItems[] = {{IDM_OPEN, L"&Open"}, {IDM_OPEN, nullptr}, {IDM_SAVE, L"&Save"}};
+
+// The list's context menu, each item with its key; every access key is used once. Undo and Redo get the
+// name of the step they undo.
+struct ContextItem {
+    UINT command;
+    const wchar_t* caption;  // null: a separator line
+    const wchar_t* key;
+};
+
+// clang-format off
+inline constexpr ContextItem kContextItems[] = {
+    {IDM_PLAY, L"P&lay from here", L"Enter"},
+    {0, nullptr, nullptr},
+    {IDM_MOVE_UP, L"&Move up", L"Alt+Up"},
+    {IDM_MOVE_DOWN, L"Move do&wn", L"Alt+Down"},
+    {IDM_DELETE_SELECTED, L"&Delete", L"Del"},
+    {0, nullptr, nullptr},
+    {IDM_COPY, L"&Copy", L"Ctrl+C"},
+    {IDM_PASTE, L"&Paste", L"Ctrl+V"},
+    {0, nullptr, nullptr},
+    {IDM_ADD_FILE, L"Add &file\u2026", L"Ins"},
+    {IDM_ADD_DIR, L"Add f&older\u2026", L"Alt+Ins"},
+    {0, nullptr, nullptr},
+    {IDM_UNDO, L"&Undo", L"Ctrl+Z"},
+    {IDM_REDO, L"&Redo", L"Ctrl+Y"},
+    {0, nullptr, nullptr},
+    {IDM_FIND, L"F&ind\u2026", L"Ctrl+F"},
+};
+// clang-format on
+
+constexpr wchar_t AccessKeyOf(const wchar_t* caption) {
+    for (; caption && *caption; ++caption) {
+        if (caption[0] == L'&' && caption[1])
+            return caption[1] >= L'a' && caption[1] <= L'z' ? caption[1] - 32 : caption[1];
+    }
+    return 0;
+}
+
+constexpr bool AccessKeysOnceEach(std::span<const ContextItem> items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const wchar_t key = AccessKeyOf(items[i].caption);
+            if (key != 0 && key == AccessKeyOf(items[j].caption)) return false;
+        }
+    }
+    return true;
+}
+static_assert(AccessKeysOnceEach(kContextItems), "a key shared by two items only moves between them");
 
 enum class Popup { Add, Del, FileOpts };
 

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include "adding/StartArguments.h"
+#include "Resources.h"
 #include "frmMain.h"
 #include "platform/SingleInstance.h"
 
@@ -38,8 +39,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         veltra::app::frmMain window(instance);
         if (window.Create(showCommand)) {
             window.OpenStartPaths(arguments.existing);
+            // The keys of the window, while it or its list has the keyboard. Popups, dialogs and
+            // message boxes run loops of their own, so no key reaches a command while one is open.
+            HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_KEYS));
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                if (window.TakeDialogMessage(msg)) continue;
+                HWND main = window.Handle();
+                const bool ours = main && (msg.hwnd == main || IsChild(main, msg.hwnd));
+                if (ours && keys && TranslateAcceleratorW(main, keys, &msg)) continue;
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }

@@ -56,4 +56,22 @@ UINT MenuWindow::Track(Popup popup, HWND over, POINT at) {
     return 0;
 }
 
+UINT MenuWindow::TrackContext(const std::vector<Line>& lines, HWND over, POINT screen) {
+    if (!EnsureCreated()) return 0;
+    platform::UniqueMenu menu(CreatePopupMenu());
+    if (!menu) return 0;
+    for (const Line& line : lines) {
+        if (line.command == 0) {
+            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu.get(), MF_STRING | (line.enabled ? MF_ENABLED : MF_GRAYED), line.command,
+                        line.caption.c_str());
+        }
+    }
+    const BOOL chosen =
+        TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                       screen.x, screen.y, 0, over, nullptr);
+    return static_cast<UINT>(chosen);
+}
+
 }  // namespace veltra::app

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "Layout.h"
 #include "platform/Handles.h"
@@ -23,6 +25,16 @@ public:
     // waits until it closes. Returns the command chosen with the left button or its access key, 0 for
     // none. The popup tracks input for `over`, the window the user clicked.
     UINT Track(Popup popup, HWND over, POINT at);
+
+    // One line of the list's context menu as it shows now.
+    struct Line {
+        UINT command;          // 0: a separator line
+        std::wstring caption;  // with its key after a tab
+        bool enabled;
+    };
+    // Shows the lines as a context menu at a screen point and waits until it closes; the command
+    // chosen with either button or its access key, 0 for none.
+    UINT TrackContext(const std::vector<Line>& lines, HWND over, POINT screen);
 
 private:
     bool EnsureCreated();

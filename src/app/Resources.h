@@ -1,7 +1,34 @@
 #pragma once
 
-// Resource IDs, shared by VeltraPlaylist.rc and the code.
+// Resource IDs and command IDs, shared by VeltraPlaylist.rc and the code.
 
 #define IDI_APP 1
 #define IDC_APP_CURSOR 2
 #define IDR_SKIN 3
+#define IDA_KEYS 4
+
+// Commands: popup items, hot zones, keys and the list's context menu all reach the window as one of
+// these in WM_COMMAND.
+#define IDM_ADD_FILE 101
+#define IDM_ADD_DIR 102
+#define IDM_DELETE_SELECTED 103
+#define IDM_DELETE_ALL 104
+#define IDM_OPEN 105
+#define IDM_SAVE 106
+#define IDM_FILE_POPUP 110
+#define IDM_ADD_POPUP 111
+#define IDM_DEL_POPUP 112
+#define IDM_MOVE_UP 113
+#define IDM_MOVE_DOWN 114
+#define IDM_EXIT 115
+#define IDM_ABOUT 116
+#define IDM_DOCK 117
+#define IDM_PLAY 120
+#define IDM_UNDO 121
+#define IDM_REDO 122
+#define IDM_COPY 123
+#define IDM_PASTE 124
+#define IDM_FIND 125
+#define IDM_FIND_NEXT 126
+#define IDM_FIND_PREVIOUS 127
+#define IDM_CONTEXT_MENU 128

@@ -8,8 +8,10 @@
 
 #include "Resources.h"
 #include "adding/StartArguments.h"
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowIds.h"
 #include "playlistfiles/LoadSave.h"
 #include "playlistfiles/PlaylistReader.h"
 
@@ -20,14 +22,7 @@ namespace {
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
 constexpr wchar_t kDockFontFace[] = L"Arial";
 constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
-// Posted after songs were appended: the list view catches up with the playlist's count once, however
-// many songs arrived since, instead of once per song.
-constexpr UINT kSyncCountMessage = WM_APP + 1;
-// Posted when paths of a start wait to be opened.
-constexpr UINT kStartPathsMessage = WM_APP + 2;
-// Posted by assistive technology's default action on a button (wParam: the button): the click runs from
-// the message loop, not inside the client's call.
-constexpr UINT kPressButtonMessage = WM_APP + 3;
+static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 int ScreenDpi() {
     platform::WindowDc screen(nullptr);
@@ -103,6 +98,10 @@ LRESULT CALLBACK frmMain::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (findMessage_ != 0 && message == findMessage_) {
+        OnFindMessage(*reinterpret_cast<const FINDREPLACEW*>(lParam));
+        return 0;
+    }
     if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) RelayToDockTip(message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
@@ -178,6 +177,14 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETWORKAREA) tracking_->OnDisplayChanged();
         return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_CONTEXTMENU:
+        // From the keyboard (-1) the menu comes through the keys' table (Apps, Shift+F10), so it never
+        // opens twice for one key.
+        if (lParam != -1) OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
+        return 0;
     case kSyncCountMessage:
         SyncCount();
         return 0;
@@ -186,8 +193,11 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kStartPathsMessage:
         OnStartPaths();
         return 0;
-    case AddDirCommand::kScanMessage:
-        addDir_.OnScanMessage();
+    case kScanSongsMessage:
+        addDir_.OnScanSongs();
+        return 0;
+    case kHandOffWrittenMessage:
+        addDir_.OnHandOffWritten();
         return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -331,65 +341,95 @@ void frmMain::OnCaptureLost() {
 }
 
 void frmMain::Click(HotZone zone) {
-    switch (zone) {
-    case HotZone::File:
-        File_Click();
-        break;
-    case HotZone::Add:
-        Add_Click();
-        break;
-    case HotZone::Delete:
-        Delete_Click();
-        break;
-    case HotZone::Up:
-        Up_Click();
-        break;
-    case HotZone::Down:
-        Down_Click();
-        break;
-    case HotZone::Exit:
-        Exit_Click();
-        break;
-    case HotZone::About:
-        About_Click();
-        break;
-    case HotZone::Dock:
-        Dock_Click();
-        break;
-    case HotZone::lTitlebar:
-    case HotZone::None:
-        break;
+    for (const ZonePlace& place : kHotZones) {
+        if (place.zone == zone && place.command != 0) Command(place.command);
     }
 }
 
-void frmMain::RunMenuCommand(UINT command) {
+void frmMain::Command(UINT command) {
+    if (command != 0) SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void frmMain::OnCommand(UINT command) {
     switch (command) {
-    case kCmdAddFile:
+    case IDM_FILE_POPUP:
+        File_Click();
+        break;
+    case IDM_ADD_POPUP:
+        Add_Click();
+        break;
+    case IDM_DEL_POPUP:
+        Delete_Click();
+        break;
+    case IDM_MOVE_UP:
+        Up_Click();
+        break;
+    case IDM_MOVE_DOWN:
+        Down_Click();
+        break;
+    case IDM_EXIT:
+        Exit_Click();
+        break;
+    case IDM_ABOUT:
+        About_Click();
+        break;
+    case IDM_DOCK:
+        if (dockShown_) Dock_Click();
+        break;
+    case IDM_ADD_FILE:
         MenuAddoneFile(list_, dialog_, addFile_);
         break;
-    case kCmdAddDir:
+    case IDM_ADD_DIR:
         addDir_.Dir_Click(hwnd_);
         break;
-    case kCmdDeleteSelected:
+    case IDM_DELETE_SELECTED:
         list_.MenuDel();
         break;
-    case kCmdDeleteAll:
+    case IDM_DELETE_ALL:
         list_.MenuClear();
         break;
-    case kCmdOpen:
+    case IDM_OPEN:
         MenuLoad(list_, dialog_, writer_, addFile_.DefPath);
         break;
-    case kCmdSave:
+    case IDM_SAVE:
         MenuSave(list_, dialog_, writer_, addFile_.DefPath);
+        break;
+    case IDM_PLAY:
+        // Enter on a focused button clicks the button when it is let go.
+        if (focusedButton_ < 0) PlNames_DblClick();
+        break;
+    case IDM_UNDO:
+        Undo();
+        break;
+    case IDM_REDO:
+        Redo();
+        break;
+    case IDM_COPY:
+        CopySong();
+        break;
+    case IDM_PASTE:
+        PasteSongs();
+        break;
+    case IDM_CONTEXT_MENU:
+        OnContextMenu(names_.Handle(), {-1, -1});
+        break;
+    case IDM_FIND:
+        ShowFind();
+        break;
+    case IDM_FIND_NEXT:
+        FindNext(true);
+        break;
+    case IDM_FIND_PREVIOUS:
+        FindNext(false);
         break;
     default:
         break;
     }
 }
 
-void frmMain::File_Click() { RunMenuCommand(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
-void frmMain::Add_Click() { RunMenuCommand(menu_.Track(Popup::Add, hwnd_, PopupAt(dpi_, Popup::Add))); }
-void frmMain::Delete_Click() { RunMenuCommand(menu_.Track(Popup::Del, hwnd_, PopupAt(dpi_, Popup::Del))); }
+void frmMain::File_Click() { Command(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
+void frmMain::Add_Click() { Command(menu_.Track(Popup::Add, hwnd_, PopupAt(dpi_, Popup::Add))); }
+void frmMain::Delete_Click() { Command(menu_.Track(Popup::Del, hwnd_, PopupAt(dpi_, Popup::Del))); }
 
 void frmMain::Up_Click() {
     if (list_.UpDownEnabled()) list_.MovePLe(-1);
@@ -475,6 +515,146 @@ void frmMain::OnStartPaths() {
     }
 }
 
+// A folder scan's songs are one step only when nothing undoes part of the list under it: undo and redo
+// wait until the scan is over.
+void frmMain::Undo() {
+    if (!addDir_.Running()) list_.Undo();
+}
+
+void frmMain::Redo() {
+    if (!addDir_.Running()) list_.Redo();
+}
+
+void frmMain::CopySong() {
+    if (list_.Selected() < 0) return;
+    platform::CopyFileToClipboard(hwnd_, std::wstring(list_.PathAt(static_cast<std::size_t>(list_.Selected()))));
+}
+
+void frmMain::PasteSongs() {
+    const std::vector<std::wstring> paths = platform::FilesOnClipboard(hwnd_);
+    if (!paths.empty()) DropFiles(list_, paths, StepLabel::Paste);
+}
+
+void frmMain::ShowFind() {
+    if (findDialog_) {
+        SetActiveWindow(findDialog_);
+        return;
+    }
+    if (findMessage_ == 0) findMessage_ = RegisterWindowMessageW(FINDMSGSTRINGW);
+    find_ = {};
+    find_.lStructSize = sizeof(find_);
+    find_.hwndOwner = hwnd_;
+    find_.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
+    find_.lpstrFindWhat = findText_;
+    find_.wFindWhatLen = static_cast<WORD>(std::size(findText_));
+    findDialog_ = FindTextW(&find_);
+}
+
+void frmMain::OnFindMessage(const FINDREPLACEW& find) {
+    if (find.Flags & FR_DIALOGTERM) {
+        findDialog_ = nullptr;
+        return;
+    }
+    if (find.Flags & FR_FINDNEXT) FindNext((find.Flags & FR_DOWN) != 0);
+}
+
+void frmMain::FindNext(bool forward) {
+    const std::wstring_view text = findText_;
+    if (text.empty()) {
+        ShowFind();
+        return;
+    }
+    const std::size_t count = list_.Count();
+    if (count == 0) return;
+    const std::ptrdiff_t selected = list_.Selected();
+    std::size_t start = forward ? 0 : count - 1;
+    if (selected >= 0)
+        start = forward ? static_cast<std::size_t>(selected) + 1 : static_cast<std::size_t>(selected) + count - 1;
+    const BOOL ignoreCase = (find_.Flags & FR_MATCHCASE) ? FALSE : TRUE;
+    const std::ptrdiff_t found = FindTitle(list_, start, forward, [&](std::wstring_view title) {
+        return FindStringOrdinal(FIND_FROMSTART, title.data(), static_cast<int>(title.size()), text.data(),
+                                 static_cast<int>(text.size()), ignoreCase) >= 0;
+    });
+    if (found >= 0) list_.Select(found);
+}
+
+LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) const {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::wstring_view typed = find.lvfi.psz;
+    if (typed.empty()) return -1;
+    const std::size_t start = find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart);
+    // Letters of any script, either case: the system's ordinal comparison upper-cases both.
+    return FindTitle(list_, start, true, [&](std::wstring_view title) {
+        return title.size() >= typed.size() &&
+               CompareStringOrdinal(title.data(), static_cast<int>(typed.size()), typed.data(),
+                                    static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
+    });
+}
+
+bool frmMain::CanRun(UINT command) const {
+    const std::ptrdiff_t selected = list_.Selected();
+    const auto count = static_cast<std::ptrdiff_t>(list_.Count());
+    switch (command) {
+    case IDM_PLAY:
+    case IDM_DELETE_SELECTED:
+    case IDM_COPY:
+        return selected >= 0;
+    case IDM_MOVE_UP:
+        return selected > 0;
+    case IDM_MOVE_DOWN:
+        return selected >= 0 && selected + 1 < count;
+    case IDM_PASTE:
+        return platform::ClipboardHasFiles();
+    case IDM_ADD_DIR:
+        return !addDir_.Running();
+    case IDM_UNDO:
+        return list_.CanUndo() && !addDir_.Running();
+    case IDM_REDO:
+        return list_.CanRedo() && !addDir_.Running();
+    case IDM_FIND:
+        return count > 0;
+    default:
+        return true;
+    }
+}
+
+// The list's context menu: a right-click on it, the Apps key or Shift+F10. From the keyboard (-1, -1)
+// it opens at the selected song, or at the list's top-left corner.
+void frmMain::OnContextMenu(HWND from, POINT screen) {
+    if (from != names_.Handle()) return;
+    if (screen.x == -1 && screen.y == -1) {
+        RECT row{};
+        const std::ptrdiff_t selected = list_.Selected();
+        POINT at{0, 0};
+        if (selected >= 0 && ListView_IsItemVisible(names_.Handle(), static_cast<int>(selected)) &&
+            ListView_GetItemRect(names_.Handle(), static_cast<int>(selected), &row, LVIR_BOUNDS)) {
+            at = {row.left + 8, row.bottom};
+        }
+        ClientToScreen(names_.Handle(), &at);
+        screen = at;
+    }
+    ShowContextMenu(screen);
+}
+
+void frmMain::ShowContextMenu(POINT screen) {
+    std::vector<MenuWindow::Line> lines;
+    for (const ContextItem& item : kContextItems) {
+        if (!item.caption) {
+            lines.push_back({0, {}, false});
+            continue;
+        }
+        std::wstring caption = item.caption;
+        const auto step = item.command == IDM_UNDO   ? list_.UndoLabel()
+                          : item.command == IDM_REDO ? list_.RedoLabel()
+                                                     : std::nullopt;
+        if (step) caption += std::wstring(L" ") + StepName(*step);
+        caption += L"\t";
+        caption += item.key;
+        lines.push_back({item.command, std::move(caption), CanRun(item.command)});
+    }
+    Command(menu_.TrackContext(lines, hwnd_, screen));
+}
+
 LRESULT frmMain::OnNotify(const NMHDR& header) {
     if (header.idFrom != static_cast<UINT_PTR>(PlNamesView::kControlId)) return 0;
     switch (header.code) {
@@ -484,8 +664,10 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_ITEMCHANGED:
         if (!showingSelection_) list_.Select(names_.UserSelection());
         return 0;
-    case LVN_ITEMACTIVATE:  // a double-click on a song, or Enter
-        PlNames_DblClick();
+    case LVN_ODFINDITEMW:
+        return FindTyped(*reinterpret_cast<const NMLVFINDITEMW*>(&header));
+    case LVN_ITEMACTIVATE:  // a double-click on a song (Enter is a key of the window)
+        Command(IDM_PLAY);
         return 0;
     case LVN_KEYDOWN:
         if (reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey == VK_TAB) MoveFocus(GetKeyState(VK_SHIFT) < 0);
@@ -520,9 +702,13 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
         countPending_ = false;
         names_.SetCount(0);
         return;
-    case ListChange::Swapped:
+    case ListChange::Moved:
         SyncCount();
         names_.RedrawRows(first, first + count);
+        return;
+    case ListChange::Changed:
+        countPending_ = false;
+        names_.SetCount(list_.Count(), std::min(first, names_.Count()));
         return;
     }
 }

@@ -4,6 +4,8 @@
 // need for the whole run, shows the list, and routes every click to its command.
 
 #include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
 
 #include <memory>
 #include <string>
@@ -37,6 +39,9 @@ public:
 
     // Creates and shows the window. False when it could not be created.
     bool Create(int showCommand);
+    HWND Handle() const { return hwnd_; }
+    // The modeless Find dialog's keys; true when msg was one of them.
+    bool TakeDialogMessage(MSG& msg) { return findDialog_ && IsDialogMessageW(findDialog_, &msg); }
 
     // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
     // once the window has shown, from the message loop.
@@ -59,7 +64,13 @@ private:
 
     HotZone ZoneAt(POINT layout) const;
     void Click(HotZone zone);
-    void RunMenuCommand(UINT command);
+    // Every command arrives here, through WM_COMMAND.
+    void OnCommand(UINT command);
+    void Command(UINT command);
+    void OnContextMenu(HWND from, POINT screen);
+    void ShowContextMenu(POINT screen);
+    // Whether the command has something to act on now (greyed in the context menu otherwise).
+    bool CanRun(UINT command) const;
 
     // Hot zones.
     void File_Click();
@@ -72,6 +83,16 @@ private:
     void Dock_Click();
     // The list.
     void PlNames_DblClick();
+    void Undo();
+    void Redo();
+    void CopySong();
+    void PasteSongs();
+    // Find: the system's Find dialog, then the next or previous title holding its text.
+    void ShowFind();
+    void FindNext(bool forward);
+    void OnFindMessage(const FINDREPLACEW& find);
+    // LVN_ODFINDITEMW: the list's incremental search; the row whose title starts with the typed text.
+    LRESULT FindTyped(const NMLVFINDITEMW& find) const;
     void OnDropFiles(std::vector<std::wstring> paths);
     // WM_COPYDATA: the paths of a later start of the program, handed over by it.
     bool OnCopyData(HWND sender, const COPYDATASTRUCT& copy);
@@ -135,6 +156,11 @@ private:
     std::ptrdiff_t focusedButton_ = -1;
     // Paths of starts not yet opened, oldest first.
     std::vector<std::vector<std::wstring>> startPaths_;
+
+    UINT findMessage_ = 0;
+    HWND findDialog_ = nullptr;
+    FINDREPLACEW find_{};
+    wchar_t findText_[256] = {};
 };
 
 }  // namespace veltra::app

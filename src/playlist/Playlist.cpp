@@ -1,10 +1,33 @@
 #include "playlist/Playlist.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "playlist/Titles.h"
 
 namespace veltra {
+
+const wchar_t* StepName(StepLabel label) {
+    switch (label) {
+    case StepLabel::AddFile:
+        return L"Add File";
+    case StepLabel::Drop:
+        return L"Drop";
+    case StepLabel::Paste:
+        return L"Paste";
+    case StepLabel::AddFolder:
+        return L"Add Folder";
+    case StepLabel::LoadPlaylist:
+        return L"Load Playlist";
+    case StepLabel::Delete:
+        return L"Delete";
+    case StepLabel::DeleteAll:
+        return L"Delete All";
+    case StepLabel::Move:
+        return L"Move";
+    }
+    return L"";
+}
 
 std::vector<Entry> Playlist::Entries() const {
     std::vector<Entry> entries;
@@ -23,8 +46,10 @@ void Playlist::Select(std::ptrdiff_t position) {
 void Playlist::AddToPL() {
     if (!staged.AddName.empty()) {
         if (IsPic(staged.AddPath)) staged.AddTitle += L" (picture)";
-        Append(staged.AddTitle, staged.AddPath);
+        Open(StepKind::Append, StepLabel::AddFile);
+        songs_.Add(staged.AddTitle, staged.AddPath);
         if (tnum_ == 0) tnum_ = 1;
+        Notify(ListChange::Appended, songs_.Size() - 1, 1);
     }
     SetUpDn();
 }
@@ -37,6 +62,11 @@ void Playlist::SetUpDn() {
 }
 
 void Playlist::PlClear() {
+    // The list goes into the step whole, moved, not copied: an undo moves it back.
+    if (Record* step = Open(StepKind::Replace, StepLabel::DeleteAll)) {
+        step->songs = std::move(songs_);
+        Trim();
+    }
     songs_.Clear();
     tnum_ = 1;
     if (selected_ != kNoSelection) {
@@ -49,6 +79,11 @@ void Playlist::PlClear() {
 void Playlist::MenuDel() {
     std::ptrdiff_t v = selected_;
     if (v >= 0) {
+        Record* step = Open(StepKind::Remove, StepLabel::Delete);
+        if (step) {
+            step->first = static_cast<std::size_t>(v);
+            step->songs = songs_.Copy(static_cast<std::size_t>(v), 1);
+        }
         songs_.Erase(static_cast<std::size_t>(v));
         const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
         // The removal itself leaves nothing selected; the entry that moved up (or the new last one)
@@ -66,11 +101,20 @@ void Playlist::MovePLe(std::ptrdiff_t d) {
     const std::ptrdiff_t v = selected_;
     const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
     if (v < 0 || v + d < 0 || v + d >= count) return;
-    songs_.Swap(static_cast<std::size_t>(v), static_cast<std::size_t>(v + d));
-    const std::ptrdiff_t low = d < 0 ? v + d : v;
-    const std::ptrdiff_t distance = d < 0 ? -d : d;
-    Notify(ListChange::Swapped, static_cast<std::size_t>(low), static_cast<std::size_t>(distance));
-    selected_ = v + d;
+    MoveTo(static_cast<std::size_t>(v), static_cast<std::size_t>(v + d));
+}
+
+void Playlist::MoveTo(std::size_t from, std::size_t to) {
+    if (from >= songs_.Size() || to >= songs_.Size()) return;
+    if (from != to) {
+        if (Record* step = Open(StepKind::Move, StepLabel::Move)) {
+            step->first = from;
+            step->second = to;
+        }
+        songs_.Move(from, to);
+        Notify(ListChange::Moved, std::min(from, to), from < to ? to - from : from - to);
+    }
+    selected_ = static_cast<std::ptrdiff_t>(to);
     if (observer_) observer_->OnSelectionChanged(selected_);
 }
 
@@ -81,12 +125,14 @@ bool Playlist::PlNames_DblClick() {
 }
 
 void Playlist::Append(std::wstring_view title, std::wstring_view path) {
+    Open(StepKind::Append, StepLabel::AddFile);
     songs_.Add(title, path);
     Notify(ListChange::Appended, songs_.Size() - 1, 1);
 }
 
 void Playlist::Append(const std::vector<Entry>& entries) {
     if (entries.empty()) return;
+    Open(StepKind::Append, StepLabel::AddFile);
     const std::size_t first = songs_.Size();
     songs_.Reserve(first + entries.size());
     for (const Entry& entry : entries) songs_.Add(entry.title, entry.path);
@@ -95,13 +141,169 @@ void Playlist::Append(const std::vector<Entry>& entries) {
 
 void Playlist::Append(SongStore songs) {
     if (songs.Empty()) return;
+    Open(StepKind::Append, StepLabel::AddFile);
     const std::size_t first = songs_.Size();
     songs_.Append(std::move(songs));
     Notify(ListChange::Appended, first, songs_.Size() - first);
 }
 
+void Playlist::Append(SongStore songs, StepLabel label, StepId& step) {
+    if (songs.Empty()) return;
+    const bool joins = step != 0 && done_ == steps_.size() && !steps_.empty() && steps_.back().id == step &&
+                       steps_.back().kind == StepKind::Append;
+    if (!joins) {
+        // A batch is a step of its own, whatever scope the window is in (a dialog may be open).
+        const int depth = std::exchange(scopeDepth_, 0);
+        Open(StepKind::Append, label);
+        scopeDepth_ = depth;
+        step = steps_.empty() ? 0 : steps_.back().id;
+    }
+    const std::size_t first = songs_.Size();
+    songs_.Append(std::move(songs));
+    Notify(ListChange::Appended, first, songs_.Size() - first);
+}
+
+void Playlist::BeginStep(StepLabel label) {
+    if (scopeDepth_++ > 0) return;
+    scopeLabel_ = label;
+    scopeStep_ = 0;
+}
+
+void Playlist::EndStep() {
+    if (scopeDepth_ > 0 && --scopeDepth_ == 0) scopeStep_ = 0;
+}
+
+Playlist::Record* Playlist::Open(StepKind kind, StepLabel label) {
+    if (scopeDepth_ > 0) {
+        const bool newest = scopeStep_ != 0 && done_ == steps_.size() && steps_.back().id == scopeStep_;
+        if (newest) {
+            Record& step = steps_.back();
+            // Everything after a clear belongs to the list it left; appends add to the count kept.
+            if (step.kind == StepKind::Replace) return nullptr;
+            if (step.kind == StepKind::Append && kind == StepKind::Append) return nullptr;
+        }
+        label = scopeLabel_;
+    }
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+    Record& step = steps_.emplace_back();
+    step.kind = kind;
+    step.label = label;
+    step.id = ++lastId_;
+    step.first = kind == StepKind::Append ? songs_.Size() : 0;
+    step.before = {selected_, tnum_};
+    done_ = steps_.size();
+    if (scopeDepth_ > 0) scopeStep_ = step.id;
+    Trim();
+    return &steps_.back();
+}
+
+void Playlist::Trim() {
+    // The oldest steps go first; the newest step that can be undone always stays.
+    std::size_t held = HeldBytes();
+    while (!steps_.empty() && done_ > 1 && (steps_.size() > kMaxSteps || held > maxHeldBytes_)) {
+        held -= steps_.front().songs.Bytes();
+        steps_.pop_front();
+        --done_;
+    }
+}
+
+std::size_t Playlist::HeldBytes() const {
+    std::size_t held = 0;
+    for (const Record& step : steps_) held += step.songs.Bytes();
+    return held;
+}
+
+std::optional<StepLabel> Playlist::UndoLabel() const {
+    if (!CanUndo()) return std::nullopt;
+    return steps_[done_ - 1].label;
+}
+
+std::optional<StepLabel> Playlist::RedoLabel() const {
+    if (!CanRedo()) return std::nullopt;
+    return steps_[done_].label;
+}
+
+bool Playlist::Undo() {
+    if (!CanUndo()) return false;
+    Record& step = steps_[done_ - 1];
+    step.after = {selected_, tnum_};
+    switch (step.kind) {
+    case StepKind::Append:
+        step.songs = songs_.Tail(step.first);
+        songs_.Truncate(step.first);
+        Notify(ListChange::Changed, step.first, songs_.Size());
+        break;
+    case StepKind::Remove:
+        songs_.Insert(step.first, step.songs);
+        Notify(ListChange::Changed, step.first, songs_.Size());
+        break;
+    case StepKind::Move:
+        songs_.Move(step.second, step.first);
+        Notify(ListChange::Moved, std::min(step.first, step.second),
+               step.first < step.second ? step.second - step.first : step.first - step.second);
+        break;
+    case StepKind::Replace:
+        std::swap(songs_, step.songs);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
+    }
+    --done_;
+    Restore(step.before);
+    return true;
+}
+
+bool Playlist::Redo() {
+    if (!CanRedo()) return false;
+    Record& step = steps_[done_];
+    switch (step.kind) {
+    case StepKind::Append: {
+        const std::size_t first = songs_.Size();
+        songs_.Append(std::exchange(step.songs, SongStore()));
+        Notify(ListChange::Appended, first, songs_.Size() - first);
+        break;
+    }
+    case StepKind::Remove:
+        songs_.Erase(step.first);
+        Notify(ListChange::Removed, step.first, 1);
+        break;
+    case StepKind::Move:
+        songs_.Move(step.first, step.second);
+        Notify(ListChange::Moved, std::min(step.first, step.second),
+               step.first < step.second ? step.second - step.first : step.first - step.second);
+        break;
+    case StepKind::Replace:
+        std::swap(songs_, step.songs);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
+    }
+    ++done_;
+    Restore(step.after);
+    return true;
+}
+
+void Playlist::Restore(const State& state) {
+    tnum_ = state.tnum;
+    const bool inList = state.selected >= 0 && static_cast<std::size_t>(state.selected) < songs_.Size();
+    selected_ = inList ? state.selected : kNoSelection;
+    // Always told: the view's rows changed under the selection it showed.
+    if (observer_) observer_->OnSelectionChanged(selected_);
+    SetUpDn();
+}
+
 void Playlist::Notify(ListChange change, std::size_t first, std::size_t count) {
     if (observer_) observer_->OnListChanged(change, first, count);
+}
+
+std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
+                         const std::function<bool(std::wstring_view title)>& matches) {
+    const std::size_t count = list.Count();
+    if (count == 0) return -1;
+    std::size_t at = start % count;
+    for (std::size_t looked = 0; looked < count; ++looked) {
+        if (matches(list.TitleAt(at))) return static_cast<std::ptrdiff_t>(at);
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    return -1;
 }
 
 }  // namespace veltra

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +23,16 @@ struct Entry {
 enum class ListChange {
     Appended,  // [first, first + count) are new at the end
     Removed,   // the entry at first is gone
-    Swapped,   // the entries at first and first + count swapped places
+    Moved,     // the entries from first to first + count changed places among themselves
     Cleared,   // the list is empty
+    Changed,   // the entries from first on are different, and so may be the count (an undo or a redo)
 };
+
+// What a step of the undo history did, as the Undo and Redo commands name it.
+enum class StepLabel { AddFile, Drop, Paste, AddFolder, LoadPlaylist, Delete, DeleteAll, Move };
+
+// "Delete", "Load Playlist", ...: the words after "Undo " and "Redo ".
+const wchar_t* StepName(StepLabel label);
 
 // Whoever shows the playlist. Every change of the entries, the selection or the Up/Down enabling is
 // reported after the model is consistent again.
@@ -42,10 +53,36 @@ struct Staging {
     std::wstring AddTitle;
 };
 
-// The ordered songs, the selection, the current track and the list commands.
+// The ordered songs, the selection, the current track and the list commands, with the undo history of
+// every change to the songs.
 class Playlist {
 public:
     static constexpr std::ptrdiff_t kNoSelection = -1;
+    // At least this many steps can be undone, unless the history holds more than kMaxHeldBytes of songs
+    // no longer in the list (cleared, replaced, removed or undone). The newest step always stays, so
+    // one mistaken "All songs" on the longest list can be undone.
+    static constexpr std::size_t kMaxSteps = 100;
+    static constexpr std::size_t kMaxHeldBytes = std::size_t{128} << 20;
+
+    Playlist() = default;
+    // With another bound of the memory held by the history (for tests).
+    explicit Playlist(std::size_t maxHeldBytes) : maxHeldBytes_(maxHeldBytes) {}
+
+    // A run of changes that is undone as one step, such as a drop of many files or a load (which
+    // clears and appends). Scopes do not nest: an inner one joins the outer one.
+    class Step {
+    public:
+        Step(Playlist& list, StepLabel label) : list_(list) { list_.BeginStep(label); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        ~Step() { list_.EndStep(); }
+
+    private:
+        Playlist& list_;
+    };
+    // Names one step that songs arriving in batches, with other changes between them, go on joining
+    // while nothing else changed the list since their last batch. 0: no step yet.
+    using StepId = std::uint64_t;
 
     void SetObserver(PlaylistObserver* observer) { observer_ = observer; }
 
@@ -74,6 +111,8 @@ public:
     void MenuClear() { PlClear(); }
     void MenuDel();
     void MovePLe(std::ptrdiff_t d);
+    // Takes the song at from out and puts it in at to, and selects it there (a drag in the list).
+    void MoveTo(std::size_t from, std::size_t to);
     // Makes the selected song the current track. Returns whether the list is to be handed to the
     // player now; a double-click with nothing selected does nothing.
     bool PlNames_DblClick();
@@ -82,8 +121,49 @@ public:
     void Append(std::wstring_view title, std::wstring_view path);
     void Append(const std::vector<Entry>& entries);
     void Append(SongStore songs);
+    // A batch of songs of the step named step (the folder scan's): joins that step when it is still the
+    // newest, else starts a new one and names it in step.
+    void Append(SongStore songs, StepLabel label, StepId& step);
+
+    // The undo history. Undo brings back the songs, their order, the selection and the current track as
+    // they were before the step; redo brings back what the undo took away. A new change drops the steps
+    // that were undone.
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
+    std::optional<StepLabel> UndoLabel() const;
+    std::optional<StepLabel> RedoLabel() const;
+    bool Undo();
+    bool Redo();
+    // The steps kept, and the memory they hold beside the list.
+    std::size_t StepCount() const { return steps_.size(); }
+    std::size_t HeldBytes() const;
 
 private:
+    enum class StepKind { Append, Remove, Move, Replace };
+    struct State {
+        std::ptrdiff_t selected = kNoSelection;
+        std::size_t tnum = 0;
+    };
+    struct Record {
+        StepKind kind;
+        StepLabel label;
+        StepId id;
+        // Append: the count before; Remove: the position; Move: from and to.
+        std::size_t first = 0;
+        std::size_t second = 0;
+        // Append: the appended songs while undone; Remove: the song; Replace: the other list.
+        SongStore songs;
+        State before;
+        State after;  // taken when the step is undone
+    };
+
+    void BeginStep(StepLabel label);
+    void EndStep();
+    // The step a change is recorded in: the open scope's own when it has one already (a load's clear
+    // takes in everything after it, appends join an append), else a new one.
+    Record* Open(StepKind kind, StepLabel label);
+    void Trim();
+    void Restore(const State& state);
     void Notify(ListChange change, std::size_t first, std::size_t count);
 
     SongStore songs_;
@@ -91,6 +171,19 @@ private:
     std::size_t tnum_ = 0;
     bool upDownEnabled_ = true;
     PlaylistObserver* observer_ = nullptr;
+
+    std::size_t maxHeldBytes_ = kMaxHeldBytes;
+    std::deque<Record> steps_;
+    std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
+    StepId lastId_ = 0;
+    int scopeDepth_ = 0;
+    StepLabel scopeLabel_ = StepLabel::AddFile;
+    StepId scopeStep_ = 0;  // the step the open scope recorded, if any
 };
+
+// The first song from start on whose title matches, going round past the end (or backwards past the
+// beginning); -1 when none does. The titles of songs added as files are worked out one at a time.
+std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
+                         const std::function<bool(std::wstring_view title)>& matches);
 
 }  // namespace veltra

@@ -146,6 +146,80 @@ void SongStore::Rearrange(std::span<const std::uint32_t> positions) {
     if (slots_.empty()) Clear();
 }
 
+SongStore SongStore::Tail(std::size_t first) const {
+    SongStore tail;
+    if (first >= slots_.size()) return tail;
+    // Only the blocks the tail's songs lie in come along, renumbered from 0.
+    std::uint32_t low = UINT32_MAX;
+    std::uint32_t high = 0;
+    for (std::size_t i = first; i < slots_.size(); ++i) {
+        low = std::min(low, slots_[i].block);
+        high = std::max(high, slots_[i].block);
+        tail.liveChars_ += CharsOf(slots_[i]);
+    }
+    tail.blocks_.assign(blocks_.begin() + low, blocks_.begin() + high + 1);
+    // The tail never writes into a block this store may still fill.
+    for (Block& block : tail.blocks_) block.capacity = block.used;
+    tail.slots_.reserve(slots_.size() - first);
+    for (std::size_t i = first; i < slots_.size(); ++i) {
+        Slot slot = slots_[i];
+        slot.block -= low;
+        tail.slots_.push_back(slot);
+    }
+    return tail;
+}
+
+void SongStore::Truncate(std::size_t count) {
+    if (count >= slots_.size()) return;
+    if (count == 0) {
+        Clear();
+        return;
+    }
+    for (std::size_t i = count; i < slots_.size(); ++i) {
+        const std::size_t chars = CharsOf(slots_[i]);
+        liveChars_ -= chars;
+        deadChars_ += chars;
+    }
+    slots_.resize(count);
+}
+
+SongStore SongStore::Copy(std::size_t first, std::size_t count) const {
+    SongStore copy;
+    const std::size_t end = std::min(slots_.size(), first + count);
+    for (std::size_t i = first; i < end; ++i) {
+        const Slot& slot = slots_[i];
+        const std::wstring_view path(TextOf(slot), slot.pathLength);
+        const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+        copy.Push(path, ownTitle ? std::wstring_view(TextOf(slot) + slot.pathLength, slot.title) : std::wstring_view(),
+                  slot.title);
+    }
+    return copy;
+}
+
+void SongStore::Insert(std::size_t position, const SongStore& other) {
+    const std::size_t before = slots_.size();
+    position = std::min(position, before);
+    Append(other);
+    std::rotate(slots_.begin() + static_cast<std::ptrdiff_t>(position),
+                slots_.begin() + static_cast<std::ptrdiff_t>(before), slots_.end());
+}
+
+void SongStore::Move(std::size_t from, std::size_t to) {
+    if (from >= slots_.size() || to >= slots_.size() || from == to) return;
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (from < to) {
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    } else {
+        std::rotate(at(to), at(from), at(from + 1));
+    }
+}
+
+std::size_t SongStore::Bytes() const {
+    std::size_t chars = 0;
+    for (const Block& block : blocks_) chars += block.capacity;
+    return slots_.size() * sizeof(Slot) + chars * sizeof(wchar_t);
+}
+
 std::size_t SongStore::CharsOf(const Slot& slot) const {
     const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
     return std::size_t{slot.pathLength} + (ownTitle ? slot.title : 0);

@@ -53,6 +53,20 @@ public:
     // commands apply what they worked out, in the time of copying the 16-byte slots.
     void Rearrange(std::span<const std::uint32_t> positions);
 
+    // The songs from first to the end, sharing the text blocks they lie in: the time of copying their
+    // 16-byte slots.
+    SongStore Tail(std::size_t first) const;
+    // Only the first count songs stay.
+    void Truncate(std::size_t count);
+    // count songs from first, with text of their own (for a few songs kept apart from a long list).
+    SongStore Copy(std::size_t first, std::size_t count) const;
+    // The songs of other put in before position.
+    void Insert(std::size_t position, const SongStore& other);
+    // The song at from taken out and put in again at to; the songs between move up or down one place.
+    void Move(std::size_t from, std::size_t to);
+    // What the store holds in memory: its slots and the blocks it refers to, shared or not.
+    std::size_t Bytes() const;
+
 private:
     struct Slot {
         std::uint32_t block;

@@ -24,6 +24,7 @@ bool ReadPL(Playlist& list, const std::wstring& path, PlaylistWriter& writer) {
         songs = ReadPlaylistSongs(bytes, kind, FolderOf(path), PlaylistDecoders{platform::FromAnsi, platform::WalkXml});
     }  // the file's bytes go before the hand-off's are made
     if (!songs) return false;
+    const Playlist::Step step(list, StepLabel::LoadPlaylist);  // one undo brings the previous list back
     list.PlClear();
     list.Append(std::move(*songs));
     list.SetTNum(1);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/WindowIds.h"
 #include "tracking/Drag.h"
 #include "platform/WindowHandle.h"
 
@@ -39,7 +40,7 @@ public:
     // WM_SETTINGCHANGE with SPI_SETWORKAREA): read anew, where a tick would only read them again unchanged.
     void OnDisplayChanged();
 
-    static constexpr unsigned kTimer1Id = 1;
+    static constexpr unsigned kTimer1Id = veltra::kTimer1Id;
     static constexpr unsigned kTimer1Interval = 100;  // milliseconds
     // Ticks between full look-ups of the player's window while the one found before still has its title.
     static constexpr unsigned kPlayerLookUpTicks = 10;

@@ -331,11 +331,7 @@ TEST(BrowseFolder, TheCommandScansWhatThePickerGave) {
     Playlist list;
     PlaylistWriter writer(program.Path(), messages);
     AddDirCommand command(list, writer);
-    test::TestWindow window([&](UINT message, WPARAM, LPARAM) {
-        if (message != AddDirCommand::kScanMessage) return false;
-        command.OnScanMessage();
-        return true;
-    });
+    test::TestWindow window([&](UINT message, WPARAM, LPARAM) { return command.OnMessage(message); });
     {
         PickerUser user(folder);
         command.Dir_Click(window.Handle());

@@ -24,11 +24,7 @@ struct ScanHost {
     explicit ScanHost(AddDirCommand::PickFolder pick)
         : writer(program.Path(), messages),
           command(list, writer, std::move(pick)),
-          window([this](UINT message, WPARAM, LPARAM) {
-              if (message != AddDirCommand::kScanMessage) return false;
-              command.OnScanMessage();
-              return true;
-          }) {}
+          window([this](UINT message, WPARAM, LPARAM) { return command.OnMessage(message); }) {}
     // The folder picker answers with start.
     explicit ScanHost(std::wstring start) : ScanHost([start](WindowHandle) { return start; }) {}
 

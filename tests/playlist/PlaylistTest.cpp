@@ -209,3 +209,31 @@ TEST(Playlist, HoldsMoreThanSixteenBitsOfSongs) {
 
 }  // namespace
 }  // namespace veltra
+
+namespace veltra {
+namespace {
+
+TEST(FindTitle, GoesRoundTheListEitherWay) {
+    Playlist list;
+    for (auto n : {L"alpha", L"beta", L"gamma", L"alpine"}) list.Append(n, std::wstring(L"C:\\") + n + L".mp3");
+    const auto startsWith = [](std::wstring_view prefix) {
+        return [prefix](std::wstring_view title) { return title.substr(0, prefix.size()) == prefix; };
+    };
+    const struct {
+        const wchar_t* prefix;
+        std::size_t start;
+        bool forward;
+        std::ptrdiff_t found;
+    } cases[] = {
+        {L"al", 0, true, 0},  {L"al", 1, true, 3},  {L"al", 3, true, 3},  {L"al", 4, true, 0},  {L"be", 2, true, 1},
+        {L"al", 2, false, 0}, {L"al", 0, false, 0}, {L"ga", 1, false, 2}, {L"zz", 0, true, -1}, {L"zz", 2, false, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindTitle(list, c.start, c.forward, startsWith(c.prefix)), c.found)
+            << "prefix " << std::wstring(c.prefix).size() << " from " << c.start << (c.forward ? " on" : " back");
+    }
+    EXPECT_EQ(FindTitle(Playlist(), 0, true, startsWith(L"")), -1);
+}
+
+}  // namespace
+}  // namespace veltra

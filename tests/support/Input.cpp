@@ -88,3 +88,28 @@ bool DropFiles(POINT screen, const std::vector<std::wstring>& paths) {
 }
 
 }  // namespace veltra::test
+
+namespace veltra::test {
+
+void PressChord(std::initializer_list<WORD> held, WORD vk) {
+    for (WORD key : held) SendKey(key, false);
+    SendKey(vk, false);
+    SendKey(vk, true);
+    for (auto key = std::rbegin(held); key != std::rend(held); ++key) SendKey(*key, true);
+    Sleep(20);
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input[2]{};
+        for (int i = 0; i < 2; ++i) {
+            input[i].type = INPUT_KEYBOARD;
+            input[i].ki.wScan = c;
+            input[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(20);
+    }
+}
+
+}  // namespace veltra::test

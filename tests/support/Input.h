@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ void DoubleClick(POINT screen);
 void PressKey(WORD vk, bool alt = false);
 // A key pressed and released with no pause after, for timing what follows it.
 void TapKey(WORD vk);
+// vk pressed and released while the modifier keys are held down.
+void PressChord(std::initializer_list<WORD> held, WORD vk);
+// The text typed as characters (KEYEVENTF_UNICODE), whatever the keyboard layout.
+void TypeText(const std::wstring& text);
 
 // Runs the drop-source helper (built beside the tests) to drag items (file paths, or "--text" and a text)
 // onto a screen point the way the shell does, dispatching this thread's messages meanwhile. Its exit code:

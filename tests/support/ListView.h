@@ -22,6 +22,9 @@ public:
     // A row's text (up to 1023 characters), or "<unreadable>" when the list's process cannot be reached.
     std::wstring Title(int row) const;
     std::vector<std::wstring> Titles() const;
+    // count titles from row first, read by several threads at once: a message to another process waits for
+    // its thread to wake up (about 2 ms a row under Wine), so several readers keep it busy.
+    std::vector<std::wstring> Titles(int first, int count) const;
     // The middle of a row in the list's client pixels; the row is scrolled into view first.
     POINT RowCentre(int row) const;
 

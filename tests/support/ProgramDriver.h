@@ -130,6 +130,7 @@ public:
     int Selected() const { return list_.Selected(); }
     std::wstring Title(int row) const { return list_.Title(row); }
     std::vector<std::wstring> Titles() const { return list_.Titles(); }
+    std::vector<std::wstring> Titles(int first, int count) const { return list_.Titles(first, count); }
     // The middle of a row (scrolled into view first), in the window's client pixels and in the list's.
     POINT RowPoint(int row) const;
     POINT ListRowPoint(int row) const { return list_.RowCentre(row); }

@@ -1,0 +1,27 @@
+#pragma once
+
+// The window's own messages and timers, in one place. Plain numbers, so that the folders without
+// windows.h can name them; the messages lie from WM_APP (0x8000) on, which the window checks.
+
+namespace veltra {
+
+inline constexpr unsigned kAppMessageBase = 0x8000;  // WM_APP
+
+// Songs were appended: the list view catches up with the playlist's count once, however many songs
+// arrived since, instead of once per song.
+inline constexpr unsigned kSyncCountMessage = kAppMessageBase + 1;
+// Paths of a start of the program wait to be opened.
+inline constexpr unsigned kStartPathsMessage = kAppMessageBase + 2;
+// Assistive technology's default action on a button (wParam: the button): the click runs from the message
+// loop, not inside the client's call.
+inline constexpr unsigned kPressButtonMessage = kAppMessageBase + 3;
+// The folder scan's worker has walked the whole tree: the last songs it found are waiting.
+inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
+// The hand-off file written on a thread of its own (after a folder scan) is on disk.
+inline constexpr unsigned kHandOffWrittenMessage = kAppMessageBase + 0x21;
+
+// The player tracking's 100 ms tick. The folder scan's batch timer is a WindowTimer, whose id is its
+// target's address and which never reaches the window procedure.
+inline constexpr unsigned kTimer1Id = 1;
+
+}  // namespace veltra
