@@ -1,0 +1,187 @@
+// The window at the scales people use, under Wine: the program is started once per DPI (Wine takes it
+// from LogPixels under HKCU\Control Panel\Desktop when a process starts) and every hot zone is clicked
+// at its centre and on its outermost pixels, where the skin paints the button's edge; one pixel outside
+// a button nothing happens.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+namespace veltra::e2e {
+namespace {
+
+// Layout units (96 DPI) to pixels, the program's rule: every edge on its own, floor(units * dpi / 96 + 1/2).
+LONG Edge(LONG units, int dpi) { return (2 * units * dpi + 96) / 192; }
+
+RECT Pixels(Zone zone, int dpi) {
+    return {Edge(zone.left, dpi), Edge(zone.top, dpi), Edge(zone.left + zone.width, dpi),
+            Edge(zone.top + zone.height, dpi)};
+}
+
+// The centre, the middle of each edge on the zone's outermost pixels, and two corners.
+std::vector<POINT> InsidePoints(const RECT& r) {
+    const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    return {{cx, cy}, {r.left, cy}, {r.right - 1, cy}, {cx, r.top}, {cx, r.bottom - 1}, {r.left, r.top},
+            {r.right - 1, r.bottom - 1}};
+}
+
+// Sets LogPixels for the programs started while it lives, and puts the value back as it was.
+class LogPixels {
+public:
+    explicit LogPixels(DWORD value) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key_, nullptr);
+        DWORD old = 0, size = sizeof(old), type = 0;
+        if (RegQueryValueExW(key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_DWORD)
+            old_ = old;
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    }
+    ~LogPixels() {
+        if (old_)
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*old_), sizeof(*old_));
+        else
+            RegDeleteValueW(key_, L"LogPixels");
+        RegCloseKey(key_);
+    }
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    std::optional<DWORD> old_;
+};
+
+class DpiTest : public ::testing::TestWithParam<std::pair<DWORD, int>> {
+protected:
+    static void SetUpTestSuite() {
+        // The test reads and clicks the program's window in its pixels: without this, Wine would hand a
+        // DPI-unaware test every rectangle scaled back to 96 DPI.
+        using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+        const auto set = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+        if (!set || !set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
+    }
+
+    void ExpectPopupAt(const Program& app, POINT click, POINT at, const char* zone) {
+        Sleep(GetDoubleClickTime() + 50);  // not the second click of a double-click
+        app.ClickAt(click);
+        HWND popup = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (popup = OpenPopup()) != nullptr; }, 3s))
+            << zone << ": no popup for a click at " << click.x << "," << click.y;
+        RECT place{};
+        GetWindowRect(popup, &place);
+        const POINT expected = app.Screen(at);
+        EXPECT_EQ(place.left, expected.x) << zone;
+        EXPECT_EQ(place.top, expected.y) << zone;
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; })) << zone << ": Esc closes the popup";
+    }
+
+    void ExpectNothingAt(const Program& app, POINT click, const char* beside) {
+        app.ClickAt(click);
+        Sleep(300);
+        EXPECT_EQ(OpenPopup(), nullptr) << "a click at " << click.x << "," << click.y << " beside " << beside;
+        if (HWND popup = OpenPopup()) {
+            PressKey(VK_ESCAPE);
+            WaitUntil([&] { return !IsWindowVisible(popup); });
+        }
+    }
+
+    TempFolder folder_;
+};
+
+TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
+    const auto [logPixels, dpi] = GetParam();
+    const std::wstring music = folder_.Path() + L"Music\\";
+    CreateDirectoryW(music.c_str(), nullptr);
+    for (const wchar_t* name : {L"A.mp3", L"B.mp3", L"C.mp3"}) WriteBytes(music + name, "ID3");
+
+    std::optional<Program> started;
+    {
+        LogPixels setting(logPixels);
+        started.emplace(folder_.Path());
+    }
+    Program& app = *started;
+    ASSERT_TRUE(app.Started()) << "LogPixels " << logPixels;
+
+    RECT client{};
+    GetClientRect(app.Window(), &client);
+    EXPECT_EQ(client.right, Edge(293, dpi)) << "LogPixels " << logPixels;
+    EXPECT_EQ(client.bottom, Edge(316, dpi)) << "LogPixels " << logPixels;
+    RECT list{};
+    GetWindowRect(app.List(), &list);
+    MapWindowPoints(nullptr, app.Window(), reinterpret_cast<POINT*>(&list), 2);
+    EXPECT_EQ(list.left, Edge(24, dpi));
+    EXPECT_EQ(list.top, Edge(96, dpi));
+    EXPECT_EQ(list.right, Edge(24 + 225, dpi));
+    EXPECT_LE(list.bottom, Edge(96 + 147, dpi)) << "whole rows within the list's place";
+
+    // Each popup opens at its place, from every point of its zone, and not from just beside it.
+    struct PopupCase {
+        const char* name;
+        Zone zone;
+        POINT at;
+    };
+    const PopupCase popups[] = {
+        {"File", kFileZone, {22, 60}}, {"Add", kAddZone, {68, 60}}, {"Delete", kDeleteZone, {109, 60}}};
+    for (const PopupCase& c : popups) {
+        const RECT r = Pixels(c.zone, dpi);
+        const POINT at = {Edge(c.at.x, dpi), Edge(c.at.y, dpi)};
+        for (POINT p : InsidePoints(r)) {
+            ExpectPopupAt(app, p, at, c.name);
+            if (HasFatalFailure()) return;
+        }
+        const LONG cy = (r.top + r.bottom) / 2;
+        ExpectNothingAt(app, {r.left - 1, cy}, c.name);
+        ExpectNothingAt(app, {r.right, cy}, c.name);
+    }
+
+    // Up and Down move the selected song, from every point of their zones.
+    ASSERT_TRUE(DropFiles(app.Screen(app.RowPoint(0)), {music + L"A.mp3", music + L"B.mp3", music + L"C.mp3"}));
+    ASSERT_TRUE(app.WaitForTitles({L"A", L"B", L"C"}));
+    app.ClickAt(app.RowPoint(1));
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 1; }));
+    const std::vector<POINT> up = InsidePoints(Pixels(kUpZone, dpi));
+    const std::vector<POINT> down = InsidePoints(Pixels(kDownZone, dpi));
+    for (std::size_t i = 0; i < up.size(); ++i) {
+        app.ClickAt(up[i]);
+        ASSERT_TRUE(app.WaitForTitles({L"B", L"A", L"C"})) << "Up at " << up[i].x << "," << up[i].y;
+        app.ClickAt(down[i]);
+        ASSERT_TRUE(app.WaitForTitles({L"A", L"B", L"C"})) << "Down at " << down[i].x << "," << down[i].y;
+        Sleep(GetDoubleClickTime() + 50);  // the next click on Up is not the second of a double-click
+    }
+
+    // About shows its box from every point of its zone.
+    for (POINT p : InsidePoints(Pixels(kAboutZone, dpi))) {
+        app.ClickAt(p);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (box = FindDialog(kCaption, app.Pid())) != nullptr; }))
+            << "About at " << p.x << "," << p.y;
+        SetForegroundWindow(box);
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        Sleep(GetDoubleClickTime() + 50);
+    }
+
+    // Exit, on its bottom-right pixel, ends the program.
+    const RECT exit = Pixels(kExitZone, dpi);
+    app.ClickAt({exit.right - 1, exit.bottom - 1});
+    EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Exit at its bottom-right pixel";
+}
+
+// LogPixels as set, and the DPI the window is drawn at: 0, 1 and absurdly large values are taken as the
+// nearest end of 96..480.
+INSTANTIATE_TEST_SUITE_P(Scales, DpiTest,
+                         ::testing::Values(std::pair<DWORD, int>{96, 96}, std::pair<DWORD, int>{120, 120},
+                                           std::pair<DWORD, int>{144, 144}, std::pair<DWORD, int>{192, 192},
+                                           std::pair<DWORD, int>{1, 96}));
+
+}  // namespace
+}  // namespace veltra::e2e
