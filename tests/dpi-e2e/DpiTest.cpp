@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Driver.h"
+#include "Layout.h"
+#include "Skin.h"
 
 namespace veltra::e2e {
 namespace {
@@ -26,8 +28,8 @@ RECT Pixels(Zone zone, int dpi) {
 // The centre, the middle of each edge on the zone's outermost pixels, and two corners.
 std::vector<POINT> InsidePoints(const RECT& r) {
     const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    return {{cx, cy}, {r.left, cy}, {r.right - 1, cy}, {cx, r.top}, {cx, r.bottom - 1}, {r.left, r.top},
-            {r.right - 1, r.bottom - 1}};
+    return {{cx, cy},           {r.left, cy},    {r.right - 1, cy},          {cx, r.top},
+            {cx, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.bottom - 1}};
 }
 
 // Sets LogPixels for the programs started while it lives, and puts the value back as it was.
@@ -64,8 +66,8 @@ protected:
         // The test reads and clicks the program's window in its pixels: without this, Wine would hand a
         // DPI-unaware test every rectangle scaled back to 96 DPI.
         using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-        const auto set = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+        const auto set = reinterpret_cast<SetContextFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
         if (!set || !set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
     }
 
@@ -174,6 +176,36 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     const RECT exit = Pixels(kExitZone, dpi);
     app.ClickAt({exit.right - 1, exit.bottom - 1});
     EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Exit at its bottom-right pixel";
+}
+
+// The program's scale against the rule the drawing script paints the buttons by, for every DPI it takes,
+// and what it makes of DPI values outside its range.
+TEST(DpiScale, EveryZoneOnThePixelsTheScriptPaintsItsButtonOn) {
+    for (int dpi = app::Dpi::kMin; dpi <= app::Dpi::kMax; ++dpi) {
+        const app::Dpi scale(dpi);
+        for (const app::ZonePlace& place : app::kHotZones) {
+            const RECT got = scale.Scale(place.box);
+            const RECT want = Pixels({place.box.left, place.box.top, place.box.width, place.box.height}, dpi);
+            ASSERT_TRUE(EqualRect(&got, &want))
+                << "zone at " << place.box.left << "," << place.box.top << ", dpi " << dpi;
+        }
+    }
+    struct Case {
+        int given, taken;
+    };
+    for (const Case c : {Case{0, 96}, Case{1, 96}, Case{95, 96}, Case{96, 96}, Case{480, 480}, Case{100000, 480}}) {
+        EXPECT_EQ(app::Dpi(c.given).Value(), c.taken) << c.given;
+    }
+}
+
+// The picture drawn for the DPI, else the next larger one (scaled down), else the largest (scaled up).
+TEST(DpiScale, SkinForADpiIsTheOneDrawnForItOrTheNextLarger) {
+    struct Case {
+        int dpi, drawnFor;
+    };
+    const Case cases[] = {{96, 96},   {97, 120},  {120, 120}, {121, 144}, {132, 144},
+                          {168, 168}, {169, 192}, {200, 240}, {240, 240}, {480, 240}};
+    for (const Case& c : cases) EXPECT_EQ(app::SkinScaleFor(app::Dpi(c.dpi)).dpi, c.drawnFor) << c.dpi;
 }
 
 // LogPixels as set, and the DPI the window is drawn at: 0, 1 and absurdly large values are taken as the
