@@ -32,6 +32,40 @@ std::vector<POINT> InsidePoints(const RECT& r) {
             {cx, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.bottom - 1}};
 }
 
+// Pixels of the "< Dock" label's grey (128, 128, 128) on the screen inside the zone.
+int GreyPixels(const Program& app, const RECT& zone) {
+    HDC screen = GetDC(nullptr);
+    int grey = 0;
+    for (LONG y = zone.top; y < zone.bottom; ++y) {
+        for (LONG x = zone.left; x < zone.right; ++x) {
+            const POINT at = app.Screen({x, y});
+            const COLORREF c = GetPixel(screen, at.x, at.y);
+            const auto mid = [](int v) { return v >= 112 && v <= 144; };
+            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return grey;
+}
+
+void Button(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+    Sleep(50);
+}
+
+bool TipShown(const Program& app) {
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tip, &pid);
+        if (pid == app.Pid() && IsWindowVisible(tip)) return true;
+    }
+    return false;
+}
+
 // Sets LogPixels for the programs started while it lives, and puts the value back as it was.
 class LogPixels {
 public:
@@ -171,6 +205,33 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         Sleep(GetDoubleClickTime() + 50);
     }
+
+    // A drag on the title bar moves the window as far as the pointer went, and shows "< Dock" in its
+    // place; resting on the label shows its tip, a click on it docks again and hides it.
+    const RECT dock = Pixels({16, 294, 49, 17}, dpi);
+    EXPECT_EQ(GreyPixels(app, dock), 0) << "\"< Dock\" is hidden at start";
+    RECT before{};
+    GetWindowRect(app.Window(), &before);
+    const RECT bar = Pixels(kTitlebarZone, dpi);
+    const POINT grab = app.Screen({bar.left + 5, (bar.top + bar.bottom) / 2});
+    MoveMouse(grab);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 4; ++step) MoveMouse({grab.x + 10 * step, grab.y + 5 * step});
+    Button(MOUSEEVENTF_LEFTUP);
+    RECT after{};
+    EXPECT_TRUE(WaitUntil([&] {
+        GetWindowRect(app.Window(), &after);
+        return after.left == before.left + 40 && after.top == before.top + 20;
+    })) << "moved to "
+        << after.left << "," << after.top << " from " << before.left << "," << before.top;
+    EXPECT_TRUE(WaitUntil([&] { return GreyPixels(app, dock) > 20; }, 3s)) << "the label shows in its place";
+    const POINT label = {(dock.left + dock.right) / 2, (dock.top + dock.bottom) / 2};
+    MoveMouse(app.Screen(label));
+    MoveMouse(app.Screen({label.x + 1, label.y + 1}));
+    EXPECT_TRUE(WaitUntil([&] { return TipShown(app); }, 3s)) << "\"Dock to playlist\" shows over the label";
+    Sleep(GetDoubleClickTime() + 50);
+    app.ClickAt({dock.right - 1, dock.bottom - 1});
+    EXPECT_TRUE(WaitUntil([&] { return GreyPixels(app, dock) == 0; }, 3s)) << "a click on the label docks";
 
     // Exit, on its bottom-right pixel, ends the program.
     const RECT exit = Pixels(kExitZone, dpi);
