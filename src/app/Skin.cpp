@@ -10,9 +10,9 @@ namespace veltra::app {
 namespace {
 
 constexpr SkinScale kSkinScales[] = {
-    {96, IDR_SKIN, IDC_APP_CURSOR},           {120, IDR_SKIN_125, IDC_APP_CURSOR_125},
-    {144, IDR_SKIN_150, IDC_APP_CURSOR_150},  {168, IDR_SKIN_175, IDC_APP_CURSOR_175},
-    {192, IDR_SKIN_200, IDC_APP_CURSOR_200},  {240, IDR_SKIN_250, IDC_APP_CURSOR_250},
+    {96, IDR_SKIN, IDC_APP_CURSOR},          {120, IDR_SKIN_125, IDC_APP_CURSOR_125},
+    {144, IDR_SKIN_150, IDC_APP_CURSOR_150}, {168, IDR_SKIN_175, IDC_APP_CURSOR_175},
+    {192, IDR_SKIN_200, IDC_APP_CURSOR_200}, {240, IDR_SKIN_250, IDC_APP_CURSOR_250},
 };
 
 // The picture at width x height: a copy when it has that size, else scaled with HALFTONE, which averages
@@ -61,12 +61,12 @@ const SkinScale& SkinScaleFor(const Dpi& dpi) {
 
 void Skin::Load(HINSTANCE instance, const Dpi& dpi, HWND window) {
     const SkinScale& scale = SkinScaleFor(dpi);
-    picture_ = Fit(platform::LoadPictureResource(instance, scale.skinId), dpi.Scale(kSkinWidth),
-                   dpi.Scale(kSkinHeight));
+    picture_ =
+        Fit(platform::LoadPictureResource(instance, scale.skinId), dpi.Scale(kSkinWidth), dpi.Scale(kSkinHeight));
     // Shared: loaded once per scale and kept by the system for the rest of the run.
     const int cursorSize = 32 * scale.dpi / 96;
-    if (HANDLE cursor = LoadImageW(instance, MAKEINTRESOURCEW(scale.cursorId), IMAGE_CURSOR, cursorSize, cursorSize,
-                                   LR_SHARED)) {
+    if (HANDLE cursor =
+            LoadImageW(instance, MAKEINTRESOURCEW(scale.cursorId), IMAGE_CURSOR, cursorSize, cursorSize, LR_SHARED)) {
         cursor_ = static_cast<HCURSOR>(cursor);
     }
     platform::UniqueIcon big = LoadIconSized(instance, dpi.Scale(32));
