@@ -1,10 +1,18 @@
 #!/usr/bin/python3
-# Draws the window skin (skin.bmp, 291x315), the 16-colour icon (icon.ico) and the cursor (cursor.cur) into src/app/res.
+# Draws the window skin, the 16-colour icon and the cursor into src/app/res, once for every scale the
+# program ships (100, 125, 150, 175, 200 and 250 %): skin.bmp (291x315) and skin-125.bmp ... skin-250.bmp,
+# cursor.cur and cursor-125.cur ... cursor-250.cur, and icon.ico holding every size. Each scale is drawn
+# anew at its own size: shapes supersampled, text set at the pixel size it is seen at.
+#
+# Edges of the hot zones and of the song list are layout units (96 DPI) turned into pixels by the one rule
+# the program's Dpi::Scale also follows: every edge on its own, pixel = floor(unit * dpi / 96 + 1/2). So the
+# painted buttons lie exactly under the zones, and zones that touch at 96 DPI touch at every scale.
 #
 # Deterministic: needs only python3-pil, fonts-dejavu-core and fonts-liberation. Usage:
-#   /usr/bin/python3 tools/draw-skin.py [--preview build/art-preview.png]
+#   /usr/bin/python3 tools/draw-skin.py [--preview build/art-preview.png] [--out folder]
 
 import argparse
+import math
 import os
 import re
 import struct
@@ -22,6 +30,27 @@ SANS_LIB = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
 
 SKIN_W, SKIN_H = 291, 315
 SS = 4  # supersampling factor for shapes; small text is drawn at 1x so the hinting keeps it crisp
+
+# The scales drawn, in per cent, with the DPI each is drawn for and the suffix of its files.
+SCALES = [100, 125, 150, 175, 200, 250]
+DPI = 96  # the DPI being drawn; set by draw_all for each scale
+
+
+def suffix(percent):
+    return "" if percent == 100 else "-%d" % percent
+
+
+def k():
+    return DPI / 96
+
+
+def edge(units):
+    """A layout edge (whole units at 96 DPI) in pixels: floor(units * dpi / 96 + 1/2), as Dpi::Scale."""
+    return (2 * units * DPI + 96) // 192
+
+
+def skin_size():
+    return edge(SKIN_W), edge(SKIN_H)
 
 # The window colour shows wherever the skin does not reach, so the body of the skin is exactly that tone.
 BASE = (57, 49, 57)
@@ -66,11 +95,27 @@ PANEL_BOTTOM = 274
 
 
 def s(v):
-    return int(round(v * SS))
+    """Layout units to supersampled pixels."""
+    return int(round(v * k() * SS))
 
 
 def sbox(x0, y0, x1, y1):
     return (s(x0), s(y0), s(x1) - 1, s(y1) - 1)
+
+
+def zbox(x0, y0, x1, y1):
+    """A box whose edges are whole layout units, on the pixel edges the program puts them at (supersampled)."""
+    return (edge(x0) * SS, edge(y0) * SS, edge(x1) * SS - 1, edge(y1) * SS - 1)
+
+
+def zcentre(x, y, w, h):
+    """The centre of a zone in pixels of the finished picture."""
+    return (edge(x) + edge(x + w)) / 2, (edge(y) + edge(y + h)) / 2
+
+
+def font(path, size):
+    """The font at the pixel size the text is seen at on this scale."""
+    return ImageFont.truetype(path, int(round(size * k())))
 
 
 def vgradient(size, stops):
@@ -130,12 +175,13 @@ def shifted(mask, dx, dy):
 
 
 def draw_pill(canvas, x, y, w, h, tint=(0, 0, 0)):
-    """A raised oval button filling the rectangle (1x units)."""
+    """A raised oval button filling the zone (layout units)."""
     size = canvas.size
-    r = s(h) / 2
-    box = sbox(x, y, x + w, y + h)
+    box = zbox(x, y, x + w, y + h)
+    r = (box[3] + 1 - box[1]) / 2
+    line = s(1)  # one layout pixel, supersampled
     # soft drop shadow below the button
-    shadow = rrect_mask(size, sbox(x, y + 1, x + w, y + h + 1), r).filter(ImageFilter.GaussianBlur(SS))
+    shadow = rrect_mask(size, (box[0], box[1] + line, box[2], box[3] + line), r).filter(ImageFilter.GaussianBlur(line))
     fill_mask(canvas, shadow, (20, 15, 21), 0.55)
     body = rrect_mask(size, box, r)
     top = tuple(min(255, c + t) for c, t in zip((112, 99, 114), tint))
@@ -143,10 +189,10 @@ def draw_pill(canvas, x, y, w, h, tint=(0, 0, 0)):
     bot = tuple(min(255, c + t) for c, t in zip((68, 58, 70), tint))
     fill_mask(canvas, body, gradient_at(size, x, y, x + w, y + h, [(0, top), (0.5, mid), (1, bot)]))
     # a thin highlight along the upper inside edge
-    inner = (box[0] + SS, box[1] + SS, box[2] - SS, box[3] - SS)
-    hl = ImageChops.subtract(rrect_mask(size, inner, r - SS), shifted(rrect_mask(size, inner, r - SS), 0, SS))
+    inner = (box[0] + line, box[1] + line, box[2] - line, box[3] - line)
+    hl = ImageChops.subtract(rrect_mask(size, inner, r - line), shifted(rrect_mask(size, inner, r - line), 0, line))
     fill_mask(canvas, hl, (176, 160, 180), 0.55)
-    fill_mask(canvas, ring(size, box, r, SS), INK_DARK)
+    fill_mask(canvas, ring(size, box, r, line), INK_DARK)
 
 
 def text_size(font, text):
@@ -154,7 +200,7 @@ def text_size(font, text):
     return r - l, b - t, l, t
 
 
-def draw_centered(draw, text, font, cx, cy, fill, shadow=None, spacing=0):
+def draw_centered(draw, text, font, cx, cy, fill, shadow=None, spacing=0, shadow_offset=1):
     """Centres the ink of the text on (cx, cy) in whole pixels."""
     if spacing:
         widths = [font.getlength(ch) for ch in text]
@@ -164,7 +210,7 @@ def draw_centered(draw, text, font, cx, cy, fill, shadow=None, spacing=0):
         y = round(cy - h / 2 - t)
         for ch, cw in zip(text, widths):
             if shadow:
-                draw.text((x, y + 1), ch, font=font, fill=shadow)
+                draw.text((x, y + shadow_offset), ch, font=font, fill=shadow)
             draw.text((x, y), ch, font=font, fill=fill)
             x += cw + spacing
         return
@@ -174,13 +220,15 @@ def draw_centered(draw, text, font, cx, cy, fill, shadow=None, spacing=0):
     _, ch, _, ct = text_size(font, "E")
     y = round(cy - ch / 2 - ct)
     if shadow:
-        draw.text((x, y + 1), text, font=font, fill=shadow)
+        draw.text((x, y + shadow_offset), text, font=font, fill=shadow)
     draw.text((x, y), text, font=font, fill=fill)
 
 
 def draw_skin():
-    size = (s(SKIN_W), s(SKIN_H))
+    width, height = skin_size()
+    size = (width * SS, height * SS)
     c = Image.new("RGB", size, BASE)
+    line = s(1)  # one layout pixel, supersampled
 
     # --- title bar: a soft sheen across the top, fading into the window colour, kept inside the edges ---
     sheen = rrect_mask(size, sbox(4, -20, SKIN_W - 4, 41), s(10))
@@ -194,12 +242,12 @@ def draw_skin():
     # name plate hanging from the top edge: a recessed dark plate with a bright lower rim
     tx, ty, tw, th = TITLE_ZONE
     plate_box = sbox(tx + 2, -12, tx + tw - 2, th - 1)
-    rim = rrect_mask(size, (plate_box[0], plate_box[1], plate_box[2], plate_box[3] + SS), s(9))
+    rim = rrect_mask(size, (plate_box[0], plate_box[1], plate_box[2], plate_box[3] + line), s(9))
     fill_mask(c, rim, (104, 92, 106))
     plate = rrect_mask(size, plate_box, s(9))
     fill_mask(c, plate, gradient_at(size, 0, 0, 0, th - 1, [(0, (22, 18, 23)), (1, (40, 34, 41))]))
     # inner shadow under the top edge of the plate
-    fill_mask(c, ImageChops.subtract(plate, shifted(plate, 0, SS)), (14, 11, 15), 0.6)
+    fill_mask(c, ImageChops.subtract(plate, shifted(plate, 0, line)), (14, 11, 15), 0.6)
 
     # --- buttons ---
     for label, (x, y, w, h) in BUTTONS:
@@ -214,12 +262,12 @@ def draw_skin():
     fill_mask(c, rrect_mask(size, sbox(px0, py0 + 1, px1, py1 + 1), pr), (92, 81, 94))  # lower rim light
     panel = rrect_mask(size, sbox(px0, py0, px1, py1), pr)
     fill_mask(c, panel, (22, 18, 23))
-    fill_mask(c, rrect_mask(size, sbox(px0 + 1, py0 + 1, px1 - 1, py1 - 1), pr - SS),
+    fill_mask(c, rrect_mask(size, sbox(px0 + 1, py0 + 1, px1 - 1, py1 - 1), pr - line),
               gradient_at(size, 0, py0, 0, py1, [(0, (36, 30, 37)), (1, (44, 38, 45))]))
     # the well the list is drawn into: black with a fine dark bezel and a faint light lip below it
     fill_mask(c, rrect_mask(size, sbox(lx - 2, ly - 2, lx + lw + 2, ly + lh + 2), s(3)), (66, 57, 68))
     fill_mask(c, rrect_mask(size, sbox(lx - 2, ly - 2, lx + lw + 2, ly + lh + 1), s(3)), (12, 9, 12))
-    ImageDraw.Draw(c).rectangle(sbox(lx, ly, lx + lw, ly + lh), fill=(0, 0, 0))
+    ImageDraw.Draw(c).rectangle(zbox(lx, ly, lx + lw, ly + lh), fill=(0, 0, 0))
 
     # --- the grille in the panel's chin ---
     gcx, gcy, pitch, hole = lx + lw / 2, (ly + lh + 2 + py1) / 2, 6.0, 1.6
@@ -235,48 +283,54 @@ def draw_skin():
     # --- bottom bar ---
     # a recessed strip kept inside the side edges, open at the bottom
     bar_box = sbox(4, BAR_TOP, SKIN_W - 4, SKIN_H + 10)
-    fill_mask(c, rrect_mask(size, (bar_box[0], bar_box[1] - SS, bar_box[2], bar_box[3]), s(7)), (30, 25, 31))
+    fill_mask(c, rrect_mask(size, (bar_box[0], bar_box[1] - line, bar_box[2], bar_box[3]), s(7)), (30, 25, 31))
     fill_mask(c, rrect_mask(size, bar_box, s(7)),
               gradient_at(size, 0, BAR_TOP, 0, SKIN_H, [(0, (40, 34, 41)), (1, (46, 39, 47))]))
 
     # round help button under the About zone
-    ax, ay, aw, ah = ABOUT_ZONE
-    cx, cy, rad = ax + aw / 2, ay + ah / 2 - 0.5, 7.5
-    sh = ellipse_mask(size, sbox(cx - rad, cy - rad + 1, cx + rad, cy + rad + 1)).filter(ImageFilter.GaussianBlur(SS))
+    # centred on the zone's pixels, in layout units
+    zx, zy = zcentre(*ABOUT_ZONE)
+    cx, cy, rad = zx / k(), zy / k() - 0.5, 7.5
+    sh = ellipse_mask(size, sbox(cx - rad, cy - rad + 1, cx + rad, cy + rad + 1)).filter(ImageFilter.GaussianBlur(line))
     fill_mask(c, sh, (16, 12, 17), 0.6)
     disc = ellipse_mask(size, sbox(cx - rad, cy - rad, cx + rad, cy + rad))
     fill_mask(c, disc, gradient_at(size, 0, cy - rad, 0, cy + rad, [(0, (112, 99, 114)), (1, (68, 58, 70))]))
     inner = ellipse_mask(size, sbox(cx - rad + 1, cy - rad + 1, cx + rad - 1, cy + rad - 1))
-    fill_mask(c, ImageChops.subtract(inner, shifted(inner, 0, SS)), (176, 160, 180), 0.55)
+    fill_mask(c, ImageChops.subtract(inner, shifted(inner, 0, line)), (176, 160, 180), 0.55)
     fill_mask(c, ImageChops.subtract(disc, inner), INK_DARK)
 
-    img = c.resize((SKIN_W, SKIN_H), Image.LANCZOS)
+    img = c.resize((width, height), Image.LANCZOS)
 
-    # --- text at 1x ---
+    # --- text, set at the size it is seen at (positions and sizes in pixels of this scale) ---
+    K = k()
+    px = max(1, int(round(K)))  # a one-pixel offset at 100 %
     d = ImageDraw.Draw(img)
-    title_font = ImageFont.truetype(SANS_BOLD, 17)
-    sub_font = ImageFont.truetype(SANS_LIB, 9)
+    title_font = font(SANS_BOLD, 17)
+    sub_font = font(SANS_LIB, 9)
     # the product name, letter-spaced, with a light-to-lavender gradient fill
     name_layer = Image.new("L", img.size, 0)
-    draw_centered(ImageDraw.Draw(name_layer), "VELTRA", title_font, tx + tw / 2, 13, 255, spacing=3)
-    shadow = shifted(name_layer, 0, 1)
+    draw_centered(ImageDraw.Draw(name_layer), "VELTRA", title_font, (tx + tw / 2) * K, 13 * K, 255, spacing=3 * K)
+    shadow = shifted(name_layer, 0, px)
     img.paste(Image.new("RGB", img.size, (8, 6, 9)), (0, 0), shadow)
     grad = Image.new("RGB", img.size, (0, 0, 0))
-    grad.paste(vgradient((SKIN_W, 14), [(0, (252, 248, 253)), (1, (200, 184, 210))]), (0, 6))
+    grad.paste(vgradient((width, int(round(14 * K))), [(0, (252, 248, 253)), (1, (200, 184, 210))]),
+               (0, int(round(6 * K))))
     img.paste(grad, (0, 0), name_layer)
     # a short amber rule and the product line under the name
     sub = "Mp3 Playlist"
     sw, _, _, _ = text_size(sub_font, sub)
-    for x0, x1 in ((tx + 28, tx + tw / 2 - sw / 2 - 5), (tx + tw / 2 + sw / 2 + 5, tx + tw - 29)):
-        d.line((x0, 27, x1, 27), fill=(120, 90, 58))
-    draw_centered(d, sub, sub_font, tx + tw / 2, 27, ACCENT)
+    rule_y = int(round(27 * K))
+    for x0, x1 in ((tx + 28, tx + tw / 2 - sw / K / 2 - 5), (tx + tw / 2 + sw / K / 2 + 5, tx + tw - 29)):
+        d.line((x0 * K, rule_y, x1 * K, rule_y), fill=(120, 90, 58), width=px)
+    draw_centered(d, sub, sub_font, (tx + tw / 2) * K, 27 * K, ACCENT)
 
-    label_font = ImageFont.truetype(NARROW_BOLD, 10)
-    for label, (x, y, w, h) in BUTTONS:
-        draw_centered(d, label, label_font, x + w / 2, y + h / 2 - 0.5, LABEL, shadow=(34, 28, 35))
+    label_font = font(NARROW_BOLD, 10)
+    for label, zone in BUTTONS:
+        bx, by = zcentre(*zone)
+        draw_centered(d, label, label_font, bx, by - 0.5 * K, LABEL, shadow=(34, 28, 35), shadow_offset=px)
 
-    q_font = ImageFont.truetype(SANS_BOLD, 11)
-    draw_centered(d, "?", q_font, cx, cy - 0.5, LABEL, shadow=(34, 28, 35))
+    q_font = font(SANS_BOLD, 11)
+    draw_centered(d, "?", q_font, cx * K, (cy - 0.5) * K, LABEL, shadow=(34, 28, 35), shadow_offset=px)
     return img
 
 
@@ -422,18 +476,42 @@ CURSOR_ART = [
 ]
 
 
-def draw_cursor():
-    """A crisp arrow whose dark outline keeps it visible on light and dark backgrounds."""
-    idx = Image.new("P", (32, 32), 0)
+# The same arrow as an outline (pixel edges at 100 %), for the larger scales.
+CURSOR_OUTLINE = [(0, 0), (1, 0), (10, 9), (10, 11), (7, 11), (10, 17), (10, 18), (9, 19), (7, 19), (4, 13),
+                  (1, 15), (0, 15)]
+
+
+def draw_cursor(percent=100):
+    """A crisp arrow whose dark outline keeps it visible on light and dark backgrounds. At 100 % it is set
+    pixel by pixel; larger scales draw the outline at their size, with an outline one scaled pixel wide."""
+    n = 32 * percent // 100
+    idx = Image.new("P", (n, n), 0)
     idx.putpalette([v for col in CURSOR_PALETTE for v in col])
-    alpha = Image.new("L", (32, 32), 0)
-    ipx, apx = idx.load(), alpha.load()
-    codes = {"#": 1, "o": 2, "+": 3}
-    for y, row in enumerate(CURSOR_ART):
-        for x, ch in enumerate(row):
-            if ch in codes:
-                ipx[x, y] = codes[ch]
-                apx[x, y] = 255
+    alpha = Image.new("L", (n, n), 0)
+    if percent == 100:
+        ipx, apx = idx.load(), alpha.load()
+        codes = {"#": 1, "o": 2, "+": 3}
+        for y, row in enumerate(CURSOR_ART):
+            for x, ch in enumerate(row):
+                if ch in codes:
+                    ipx[x, y] = codes[ch]
+                    apx[x, y] = 255
+        return idx, alpha
+    K = percent / 100
+    big = n * SS
+    outer = Image.new("L", (big, big), 0)
+    ImageDraw.Draw(outer).polygon([(x * K * SS, y * K * SS) for x, y in CURSOR_OUTLINE], fill=255)
+    width = int(round(K * SS))  # the outline: one pixel at 100 %
+    body = outer.filter(ImageFilter.MinFilter(2 * width + 1))
+    shade = ImageChops.subtract(body, shifted(body, width, 0))  # the right-hand rim of the body
+    small = lambda m: m.resize((n, n), Image.LANCZOS).point(lambda v: 255 if v >= 128 else 0)
+    outer, body, shade = small(outer), small(body), small(shade)
+    idx.paste(1, (0, 0), outer)
+    idx.paste(2, (0, 0), body)
+    idx.paste(3, (0, 0), shade)
+    alpha.paste(outer, (0, 0))
+    alpha.putpixel((0, 0), 255)  # the tip is on the hot spot
+    idx.putpixel((0, 0), 1)
     return idx, alpha
 
 
@@ -468,22 +546,31 @@ def read_ico(path):
 
 def check(preview_dir):
     kind, icons = read_ico(os.path.join(RES, "icon.ico"))
-    assert kind == 1 and any(e[:2] == (32, 32) and b == 4 for e, b, _ in icons), "no 32x32 4-bit icon"
-    kind, curs = read_ico(os.path.join(RES, "cursor.cur"))
-    assert kind == 2 and len(curs) == 1
-    (w, h, _, hx, hy), _, cur = curs[0]
-    assert (w, h, hx, hy) == (32, 32, 0, 0), "cursor must be 32x32 with its hot spot at 0,0"
-    assert cur.getpixel((0, 0))[3] == 255, "the arrow's tip must be on the hot spot"
-    skin = Image.open(os.path.join(RES, "skin.bmp"))
-    assert skin.format == "BMP" and skin.mode == "RGB" and skin.size == (SKIN_W, SKIN_H)
+    sizes = sorted(e[0] for e, _, _ in icons)
+    assert kind == 1 and sizes == sorted(ICON_SIZES) and all(b == 4 for _, b, _ in icons), "icon sizes"
     for e, bits, _ in icons:
         print("icon.ico: %dx%d, %d colours, %d-bit" % (e[0], e[1], e[2], bits))
-    print("cursor.cur: %dx%d, %d-bit, hot spot (%d, %d)" % (w, h, curs[0][1], hx, hy))
-    print("skin.bmp: %dx%d, 24-bit" % skin.size)
+    for percent in SCALES:
+        global DPI
+        DPI = percent * 96 // 100
+        name = "cursor%s.cur" % suffix(percent)
+        kind, curs = read_ico(os.path.join(RES, name))
+        assert kind == 2 and len(curs) == 1
+        (w, h, _, hx, hy), _, cur = curs[0]
+        n = 32 * percent // 100
+        assert (w, h, hx, hy) == (n, n, 0, 0), "cursor must be %dx%d with its hot spot at 0,0" % (n, n)
+        assert cur.getpixel((0, 0))[3] == 255, "the arrow's tip must be on the hot spot"
+        print("%s: %dx%d, %d-bit, hot spot (%d, %d)" % (name, w, h, curs[0][1], hx, hy))
+        name = "skin%s.bmp" % suffix(percent)
+        skin = Image.open(os.path.join(RES, name))
+        assert skin.format == "BMP" and skin.mode == "RGB" and skin.size == skin_size()
+        print("%s: %dx%d, 24-bit" % ((name,) + skin.size))
     if preview_dir:
         sheet = Image.new("RGB", (32 * 6 * 4 + 50, 32 * 6 + 20), (235, 235, 235))
         x = 10
-        shown = [(i[2], (235, 235, 235)) for i in icons] + [(cur, (235, 235, 235)), (cur, BASE)]
+        _, curs = read_ico(os.path.join(RES, "cursor.cur"))
+        cur = curs[0][2]
+        shown = [(i[2], (235, 235, 235)) for i in icons if i[0][0] in (16, 32)] + [(cur, (235, 235, 235)), (cur, BASE)]
         for img, bg in shown:
             tile = Image.new("RGBA", img.size, bg + (255,))
             tile.alpha_composite(img)
@@ -492,26 +579,36 @@ def check(preview_dir):
         sheet.save(os.path.join(preview_dir, "art-icons.png"))
 
 
+# Icon sizes: 16 and 32 pixels at every scale the program ships.
+ICON_SIZES = sorted({n * p // 100 for n in (16, 32) for p in SCALES}, reverse=True)
+
+
 def main():
+    global RES, DPI
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--preview", help="also write the skin scaled 3x to this PNG (and art-icons.png beside it)")
+    ap.add_argument("--out", help="write into this folder instead of src/app/res")
     args = ap.parse_args()
+    if args.out:
+        RES = os.path.abspath(args.out)
     os.makedirs(RES, exist_ok=True)
 
-    skin = draw_skin()
-    assert skin.size == (SKIN_W, SKIN_H)
-    # Uncompressed: the program shows it without a decoder (loading an image codec costs more at start-up
-    # than the 275 KB it adds to the program).
-    skin.convert("RGB").save(os.path.join(RES, "skin.bmp"), "BMP")
+    for percent in SCALES:
+        DPI = percent * 96 // 100
+        skin = draw_skin()
+        assert skin.size == skin_size()
+        # Uncompressed: the program shows it without a decoder (loading an image codec costs more at
+        # start-up than the pictures add to the program).
+        skin.convert("RGB").save(os.path.join(RES, "skin%s.bmp" % suffix(percent)), "BMP")
+        cidx, calpha = draw_cursor(percent)
+        write_ico(os.path.join(RES, "cursor%s.cur" % suffix(percent)), [(cidx, CURSOR_PALETTE, calpha)], kind=2,
+                  hotspot=(0, 0))
 
     icons = []
-    for n in (32, 16):
+    for n in ICON_SIZES:
         idx, alpha = draw_icon(n)
         icons.append((idx, ICON_PALETTE, alpha))
     write_ico(os.path.join(RES, "icon.ico"), icons, kind=1)
-
-    cidx, calpha = draw_cursor()
-    write_ico(os.path.join(RES, "cursor.cur"), [(cidx, CURSOR_PALETTE, calpha)], kind=2, hotspot=(0, 0))
 
     if args.preview:
         os.makedirs(os.path.dirname(os.path.abspath(args.preview)), exist_ok=True)

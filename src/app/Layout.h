@@ -18,6 +18,8 @@ inline constexpr wchar_t kDockTip[] = L"Dock to playlist";
 
 inline constexpr int kClientWidth = 293;
 inline constexpr int kClientHeight = 316;
+inline constexpr int kSkinWidth = 291;  // the skin at 100 %, from the top-left corner
+inline constexpr int kSkinHeight = 315;
 inline constexpr POINT kStartPosition = {446, 125};
 inline constexpr COLORREF kBackground = RGB(57, 49, 57);
 inline constexpr COLORREF kDockColour = RGB(128, 128, 128);
@@ -147,18 +149,29 @@ inline constexpr PopupPlace kPopups[] = {
     {Popup::FileOpts, kFileOptsItems, {22, 60}},
 };
 
-// Layout pixels to screen pixels and back, for the screen's DPI (the program is DPI aware).
+// Layout units to pixels for the DPI of the monitor the window is on: the one source of scale for the
+// window, its skin, zones, list, font, label, popups and the tracking's twips.
+//
+// The rule, shared with tools/draw-skin.py which paints the buttons on the same pixels: every edge is
+// scaled on its own, pixel = floor(unit * dpi / 96 + 1/2) (MulDiv rounds halves up; every value scaled is
+// positive). A zone's right edge and its neighbour's left edge are the same unit, so they land on the same
+// pixel: zones that touch at 96 DPI touch at every scale, none overlaps another.
 class Dpi {
 public:
-    explicit Dpi(int dpi) : dpi_(dpi > 0 ? dpi : 96) {}
+    // Windows offers 100 % to 500 %; a DPI outside that (a hand-edited LogPixels of 0, 1 or 100000) is
+    // taken as the nearest end, so the window stays whole and its zones usable.
+    static constexpr int kMin = 96;
+    static constexpr int kMax = 480;
+
+    explicit Dpi(int dpi) : dpi_(dpi < kMin ? kMin : (dpi > kMax ? kMax : dpi)) {}
     int Scale(int px) const { return MulDiv(px, dpi_, 96); }
-    int Unscale(int px) const { return MulDiv(px, 96, dpi_); }
-    POINT Unscale(POINT p) const { return {Unscale(static_cast<int>(p.x)), Unscale(static_cast<int>(p.y))}; }
     RECT Scale(const Box& b) const {
         return {Scale(b.left), Scale(b.top), Scale(b.left + b.width), Scale(b.top + b.height)};
     }
     // Font heights in points (1/100 pt) to a logical height in pixels.
     int FontHeight(int centiPoints) const { return -MulDiv(centiPoints, dpi_, 7200); }
+    // For the tracking's placement arithmetic: an inch is 1440 twips.
+    double TwipsPerPixel() const { return 1440.0 / dpi_; }
     int Value() const { return dpi_; }
 
 private:

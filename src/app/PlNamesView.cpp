@@ -1,6 +1,7 @@
 #include "PlNamesView.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace veltra::app {
 
@@ -19,10 +20,6 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
                             place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), instance, nullptr);
     if (!hwnd_) return false;
-    font_.reset(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                            kFontFace));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     ListView_SetBkColor(hwnd_, RGB(0, 0, 0));
     ListView_SetTextBkColor(hwnd_, RGB(0, 0, 0));
@@ -32,17 +29,28 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
     column.mask = LVCF_WIDTH;
     column.cx = place.right - place.left;
     ListView_InsertColumn(hwnd_, 0, &column);
+    ApplyDpi(dpi);
+    return true;
+}
+
+void PlNamesView::ApplyDpi(const Dpi& dpi) {
+    const RECT place = dpi.Scale(kPlNames);
+    platform::UniqueFont font(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                          DEFAULT_PITCH | FF_SWISS, kFontFace));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    font_ = std::move(font);  // the list no longer draws with the old one
 
     // Whole lines only: measure a row with the font and cut the height to a multiple of it.
-    ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
+    const bool empty = ListView_GetItemCount(hwnd_) == 0;
+    if (empty) ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
     RECT row{};
     if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) rowHeight_ = row.bottom - row.top;
-    ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
+    if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
     visibleRows_ = std::max(1, static_cast<int>(place.bottom - place.top) / rowHeight_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, place.right - place.left, visibleRows_ * rowHeight_,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, visibleRows_ * rowHeight_,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     FitColumn();
-    return true;
 }
 
 namespace {

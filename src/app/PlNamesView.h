@@ -22,6 +22,8 @@ public:
     explicit PlNamesView(const Playlist& list) : list_(list) {}
 
     bool Create(HWND parent, HINSTANCE instance, const Dpi& dpi);
+    // Places the list, sets its font and fits whole rows for the window's DPI (at start and on a change).
+    void ApplyDpi(const Dpi& dpi);
     HWND Handle() const { return hwnd_; }
 
     // Shows count rows, of which those from firstChanged on are new or different. Rows already shown

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowIds.h"
+#include "platform/MonitorDpi.h"
 #include "playlistfiles/LoadSave.h"
 #include "playlistfiles/PlaylistReader.h"
 
@@ -23,11 +24,6 @@ constexpr wchar_t kSettingsName[] = L"Playlist.dat";
 constexpr wchar_t kDockFontFace[] = L"Arial";
 constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
 static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
-
-int ScreenDpi() {
-    platform::WindowDc screen(nullptr);
-    return screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
-}
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -44,7 +40,7 @@ POINT PopupAt(const Dpi& dpi, Popup popup) {
 
 frmMain::frmMain(HINSTANCE instance)
     : instance_(instance),
-      dpi_(ScreenDpi()),
+      dpi_(platform::WindowDpi(nullptr)),
       writer_(platform::ProgramFolder(), messages_),
       addDir_(list_, writer_),
       names_(list_),
@@ -185,6 +181,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // opens twice for one key.
         if (lParam != -1) OnContextMenu(reinterpret_cast<HWND>(wParam), PointOf(lParam));
         return 0;
+    case WM_DPICHANGED:  // moved to a monitor of another scale, or the scale was changed
+        ApplyDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case kSyncCountMessage:
         SyncCount();
         return 0;
@@ -207,12 +206,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 bool frmMain::OnCreate() {
     messages_.SetOwner(hwnd_);
     dialog_.SetOwner(hwnd_);
-    skin_ = platform::LoadPictureResource(instance_, IDR_SKIN);
+    // Created at the system's DPI; the monitor it opened on may have another.
+    dpi_ = Dpi(platform::WindowDpi(hwnd_));
     if (!names_.Create(hwnd_, instance_, dpi_)) return false;
 
-    dockFont_.reset(CreateFontW(dpi_.FontHeight(kDockFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_SWISS, kDockFontFace));
     dockTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
     if (dockTip_) {
@@ -239,8 +236,47 @@ bool frmMain::OnCreate() {
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });
+    ApplyDpi(dpi_.Value(), nullptr);
     tracking_->Start();
     return true;
+}
+
+void frmMain::ApplyDpi(int dpi, const RECT* suggested) {
+    dpi_ = Dpi(dpi);
+    skin_.Load(instance_, dpi_, hwnd_);
+    if (skin_.Cursor()) cursor_ = skin_.Cursor();
+    names_.ApplyDpi(dpi_);
+    dockFont_.reset(CreateFontW(dpi_.FontHeight(kDockFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, kDockFontFace));
+    if (dockTip_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = hwnd_;
+        tool.uId = 1;
+        tool.rect = dpi_.Scale(kDock);
+        SendMessageW(dockTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        platform::UniqueFont tipFont = platform::StatusFont(dpi_.Value());
+        if (tipFont) {
+            SendMessageW(dockTip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont.get()), FALSE);
+            dockTipFont_ = std::move(tipFont);
+        }
+    }
+    // The size for this DPI, where the system suggests (a DPI change) or where the window is.
+    RECT place{};
+    if (suggested) {
+        place = *suggested;
+    } else {
+        GetWindowRect(hwnd_, &place);
+    }
+    RECT frame = {0, 0, dpi_.Scale(kClientWidth), dpi_.Scale(kClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The tracking's twips follow the window's scale; set after the move so a drag goes on from there.
+    if (tracking_) tracking_->SetTwipsPerPixel(dpi_.TwipsPerPixel());
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void frmMain::OnDestroy() {
@@ -257,18 +293,7 @@ void frmMain::OnPaint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT client{};
     GetClientRect(hwnd_, &client);
-    RECT skin{};
-    if (skin_.bitmap) {
-        platform::UniqueMemoryDc memory(CreateCompatibleDC(dc));
-        platform::SelectedObject picture(memory.get(), skin_.bitmap.get());
-        skin = {0, 0, dpi_.Scale(skin_.size.cx), dpi_.Scale(skin_.size.cy)};
-        if (skin.right == skin_.size.cx && skin.bottom == skin_.size.cy) {
-            BitBlt(dc, 0, 0, skin.right, skin.bottom, memory.get(), 0, 0, SRCCOPY);
-        } else {
-            SetStretchBltMode(dc, HALFTONE);
-            StretchBlt(dc, 0, 0, skin.right, skin.bottom, memory.get(), 0, 0, skin_.size.cx, skin_.size.cy, SRCCOPY);
-        }
-    }
+    const RECT skin = skin_.Paint(dc) ? skin_.Area() : RECT{};
     // The background colour only where the skin does not reach, so nothing flickers on a repaint.
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, skin.left, skin.top, skin.right, skin.bottom);
@@ -286,10 +311,12 @@ void frmMain::OnPaint() {
     EndPaint(hwnd_, &ps);
 }
 
-HotZone frmMain::ZoneAt(POINT layout) const {
+HotZone frmMain::ZoneAt(POINT client) const {
+    // On the zones' pixels (Dpi::Scale), the very pixels the skin paints the buttons on.
     for (const ZonePlace& place : kHotZones) {
         if (place.zone == HotZone::Dock && !dockShown_) continue;
-        if (place.box.Contains(layout)) return place.zone;
+        const RECT box = dpi_.Scale(place.box);
+        if (PtInRect(&box, client)) return place.zone;
     }
     return HotZone::None;
 }
@@ -298,8 +325,7 @@ HotZone frmMain::ZoneAt(POINT layout) const {
 // the pointer while a button is down, so a release outside it is seen and a drag on the title bar
 // follows the pointer anywhere.
 void frmMain::OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble) {
-    const POINT layout = dpi_.Unscale(client);
-    const HotZone zone = ZoneAt(layout);
+    const HotZone zone = ZoneAt(client);
     const bool firstButton = (buttons & kAnyButton) == MK_LBUTTON || (buttons & kAnyButton) == MK_RBUTTON;
     if (GetCapture() != hwnd_) SetCapture(hwnd_);
     if (zone == HotZone::lTitlebar || titlebarHeld_) {
@@ -307,14 +333,13 @@ void frmMain::OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble) {
         // included, so a quick re-grab after a drop still drags.
         titlebarHeld_ = true;
         pressed_ = HotZone::None;
-        tracking_->lTitlebar_MouseDown(layout.x - kTitlebar.left, layout.y - kTitlebar.top);
+        tracking_->lTitlebar_MouseDown(client.x - dpi_.Scale(kTitlebar.left), client.y - dpi_.Scale(kTitlebar.top));
         return;
     }
     if (firstButton) pressed_ = secondOfDouble ? HotZone::None : zone;
 }
 
 void frmMain::OnButtonUp(POINT client, WPARAM buttons) {
-    const POINT layout = dpi_.Unscale(client);
     const bool lastButton = (buttons & kAnyButton) == 0;
     if (titlebarHeld_) {
         tracking_->lTitlebar_MouseUp();
@@ -326,13 +351,12 @@ void frmMain::OnButtonUp(POINT client, WPARAM buttons) {
     }
     const HotZone pressed = std::exchange(pressed_, HotZone::None);
     if (lastButton && GetCapture() == hwnd_) ReleaseCapture();
-    if (pressed != HotZone::None && ZoneAt(layout) == pressed) Click(pressed);
+    if (pressed != HotZone::None && ZoneAt(client) == pressed) Click(pressed);
 }
 
 void frmMain::OnMouseMove(POINT client) {
-    const POINT layout = dpi_.Unscale(client);
-    if (!titlebarHeld_ && ZoneAt(layout) != HotZone::lTitlebar) return;
-    tracking_->lTitlebar_MouseMove(layout.x - kTitlebar.left, layout.y - kTitlebar.top);
+    if (!titlebarHeld_ && ZoneAt(client) != HotZone::lTitlebar) return;
+    tracking_->lTitlebar_MouseMove(client.x - dpi_.Scale(kTitlebar.left), client.y - dpi_.Scale(kTitlebar.top));
 }
 
 void frmMain::OnCaptureLost() {

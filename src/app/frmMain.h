@@ -15,6 +15,7 @@
 #include "MenuWindow.h"
 #include "PlNamesView.h"
 #include "ZoneAccessible.h"
+#include "Skin.h"
 #include "adding/AddDir.h"
 #include "adding/AddFile.h"
 #include "platform/DropTarget.h"
@@ -54,6 +55,9 @@ private:
     bool OnCreate();
     void OnDestroy();
     void OnPaint();
+    // Everything drawn or placed in pixels, for this DPI; the window takes the suggested rectangle, or
+    // keeps its top-left corner when there is none.
+    void ApplyDpi(int dpi, const RECT* suggested);
     void OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble);
     void OnButtonUp(POINT client, WPARAM buttons);
     void OnMouseMove(POINT client);
@@ -62,7 +66,7 @@ private:
     void OnTimer(UINT_PTR id);
     void SyncCount();
 
-    HotZone ZoneAt(POINT layout) const;
+    HotZone ZoneAt(POINT client) const;
     void Click(HotZone zone);
     // Every command arrives here, through WM_COMMAND.
     void OnCommand(UINT command);
@@ -137,10 +141,11 @@ private:
 
     PlNamesView names_;
     MenuWindow menu_;
-    platform::Picture skin_;
+    Skin skin_;
     HCURSOR cursor_ = nullptr;
     platform::UniqueFont dockFont_;
     HWND dockTip_ = nullptr;
+    platform::UniqueFont dockTipFont_;
     bool dockShown_ = false;
 
     // The zone a click started on, and whether the buttons down belong to a drag on the title bar.

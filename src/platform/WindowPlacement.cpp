@@ -35,20 +35,6 @@ bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement) {
     return true;
 }
 
-TwipsPerPixel ReadTwipsPerPixel() {
-    TwipsPerPixel metrics;
-    if (HDC screen = GetDC(nullptr)) {
-        const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-        const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        if (dpiX > 0 && dpiY > 0) {
-            metrics.twipsPerPixelX = 1440.0 / dpiX;
-            metrics.twipsPerPixelY = 1440.0 / dpiY;
-        }
-    }
-    return metrics;
-}
-
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 std::vector<MonitorAreas> ReadMonitors() {

@@ -29,12 +29,6 @@ struct WindowPlacementInfo {
 // False when the placement cannot be read (always so for a null handle).
 bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement);
 
-struct TwipsPerPixel {
-    double twipsPerPixelX = 15.0;  // 1440 / logical pixels per inch
-    double twipsPerPixelY = 15.0;
-};
-TwipsPerPixel ReadTwipsPerPixel();
-
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen
     std::int32_t height = 0;

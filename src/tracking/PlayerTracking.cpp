@@ -12,9 +12,18 @@ namespace veltra::tracking {
 
 PlayerTracking::PlayerTracking(WindowHandle window, std::wstring settingsPath, std::function<void(bool)> showDock)
     : window_(window), settingsPath_(std::move(settingsPath)), showDock_(std::move(showDock)) {
-    const platform::TwipsPerPixel dpi = platform::ReadTwipsPerPixel();
-    scale_ = {dpi.twipsPerPixelX, dpi.twipsPerPixelY};
     OnDisplayChanged();
+}
+
+void PlayerTracking::SetTwipsPerPixel(double twipsPerPixel) {
+    if (scale_.x == twipsPerPixel && scale_.y == twipsPerPixel) return;
+    scale_ = {twipsPerPixel, twipsPerPixel};
+    OnDisplayChanged();  // the monitors are kept in twips
+    // A drag goes on from where the window is now, in twips of the new scale.
+    if (drag_.Dragging()) {
+        const TwipsPoint place = WindowTopLeft();
+        drag_.Moved(place.x, place.y);
+    }
 }
 
 void PlayerTracking::OnDisplayChanged() {

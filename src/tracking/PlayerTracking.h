@@ -36,6 +36,10 @@ public:
 
     void Dock_Click();
 
+    // 1440 / the DPI of the monitor the window is on: the window's own scale, given at start and on every
+    // DPI change. 15 (96 DPI) until then.
+    void SetTwipsPerPixel(double twipsPerPixel);
+
     // The monitors were added, removed, moved or their work areas changed (WM_DISPLAYCHANGE,
     // WM_SETTINGCHANGE with SPI_SETWORKAREA): read anew, where a tick would only read them again unchanged.
     void OnDisplayChanged();

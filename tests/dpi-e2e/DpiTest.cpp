@@ -1,0 +1,285 @@
+// The window at the scales people use, under Wine: the program is started once per DPI (Wine takes it
+// from LogPixels under HKCU\Control Panel\Desktop when a process starts) and every hot zone is clicked
+// at its centre and on its outermost pixels, where the skin paints the button's edge; one pixel outside
+// a button nothing happens.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/Bytes.h"
+#include "support/Input.h"
+#include "support/ProgramDriver.h"
+#include "support/Scratch.h"
+#include "support/Wait.h"
+#include "support/WindowSearch.h"
+#include "Layout.h"
+#include "Skin.h"
+
+namespace veltra::test {
+namespace {
+
+// Layout units (96 DPI) to pixels, the program's rule: every edge on its own, floor(units * dpi / 96 + 1/2).
+LONG Edge(LONG units, int dpi) { return (2 * units * dpi + 96) / 192; }
+
+RECT Pixels(Zone zone, int dpi) {
+    return {Edge(zone.left, dpi), Edge(zone.top, dpi), Edge(zone.left + zone.width, dpi),
+            Edge(zone.top + zone.height, dpi)};
+}
+
+// The centre, the middle of each edge on the zone's outermost pixels, and two corners.
+std::vector<POINT> InsidePoints(const RECT& r) {
+    const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    return {{cx, cy},           {r.left, cy},    {r.right - 1, cy},          {cx, r.top},
+            {cx, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.bottom - 1}};
+}
+
+// Pixels of the "< Dock" label's grey (128, 128, 128) on the screen inside the zone.
+int GreyPixels(const Program& app, const RECT& zone) {
+    HDC screen = GetDC(nullptr);
+    int grey = 0;
+    for (LONG y = zone.top; y < zone.bottom; ++y) {
+        for (LONG x = zone.left; x < zone.right; ++x) {
+            const POINT at = app.Screen({x, y});
+            const COLORREF c = GetPixel(screen, at.x, at.y);
+            const auto mid = [](int v) { return v >= 112 && v <= 144; };
+            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return grey;
+}
+
+void Button(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+    Sleep(50);
+}
+
+bool TipShown(const Program& app) {
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tip, &pid);
+        if (pid == app.Pid() && IsWindowVisible(tip)) return true;
+    }
+    return false;
+}
+
+// Sets LogPixels for the programs started while it lives, and puts the value back as it was.
+class LogPixels {
+public:
+    explicit LogPixels(DWORD value) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key_, nullptr);
+        DWORD old = 0, size = sizeof(old), type = 0;
+        if (RegQueryValueExW(key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_DWORD)
+            old_ = old;
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    }
+    ~LogPixels() {
+        if (old_)
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*old_), sizeof(*old_));
+        else
+            RegDeleteValueW(key_, L"LogPixels");
+        RegCloseKey(key_);
+    }
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    std::optional<DWORD> old_;
+};
+
+class DpiTest : public ::testing::TestWithParam<std::pair<DWORD, int>> {
+protected:
+    static void SetUpTestSuite() {
+        // The test reads and clicks the program's window in its pixels: without this, Wine would hand a
+        // DPI-unaware test every rectangle scaled back to 96 DPI.
+        using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+        const auto set = reinterpret_cast<SetContextFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+        if (!set || !set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
+    }
+
+    void ExpectPopupAt(const Program& app, POINT click, POINT at, const char* zone) {
+        Sleep(GetDoubleClickTime() + 50);  // not the second click of a double-click
+        app.ClickAt(click);
+        HWND popup = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (popup = OpenPopup()) != nullptr; }, 3s))
+            << zone << ": no popup for a click at " << click.x << "," << click.y;
+        RECT place{};
+        GetWindowRect(popup, &place);
+        const POINT expected = app.Screen(at);
+        EXPECT_EQ(place.left, expected.x) << zone;
+        EXPECT_EQ(place.top, expected.y) << zone;
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; })) << zone << ": Esc closes the popup";
+    }
+
+    void ExpectNothingAt(const Program& app, POINT click, const char* beside) {
+        app.ClickAt(click);
+        Sleep(300);
+        EXPECT_EQ(OpenPopup(), nullptr) << "a click at " << click.x << "," << click.y << " beside " << beside;
+        if (HWND popup = OpenPopup()) {
+            PressKey(VK_ESCAPE);
+            WaitUntil([&] { return !IsWindowVisible(popup); });
+        }
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
+    const auto [logPixels, dpi] = GetParam();
+    const std::wstring music = folder_.Path() + L"Music\\";
+    CreateDirectoryW(music.c_str(), nullptr);
+    for (const wchar_t* name : {L"A.mp3", L"B.mp3", L"C.mp3"}) WriteBytes(music + name, "ID3");
+
+    std::optional<Program> started;
+    {
+        LogPixels setting(logPixels);
+        started.emplace(folder_.Path());
+    }
+    Program& app = *started;
+    ASSERT_TRUE(app.Started()) << "LogPixels " << logPixels;
+
+    RECT client{};
+    GetClientRect(app.Window(), &client);
+    EXPECT_EQ(client.right, Edge(293, dpi)) << "LogPixels " << logPixels;
+    EXPECT_EQ(client.bottom, Edge(316, dpi)) << "LogPixels " << logPixels;
+    RECT list{};
+    GetWindowRect(app.List(), &list);
+    MapWindowPoints(nullptr, app.Window(), reinterpret_cast<POINT*>(&list), 2);
+    EXPECT_EQ(list.left, Edge(24, dpi));
+    EXPECT_EQ(list.top, Edge(96, dpi));
+    EXPECT_EQ(list.right, Edge(24 + 225, dpi));
+    EXPECT_LE(list.bottom, Edge(96 + 147, dpi)) << "whole rows within the list's place";
+
+    // Each popup opens at its place, from every point of its zone, and not from just beside it.
+    struct PopupCase {
+        const char* name;
+        Zone zone;
+        POINT at;
+    };
+    const PopupCase popups[] = {
+        {"File", kFileZone, {22, 60}}, {"Add", kAddZone, {68, 60}}, {"Delete", kDeleteZone, {109, 60}}};
+    for (const PopupCase& c : popups) {
+        const RECT r = Pixels(c.zone, dpi);
+        const POINT at = {Edge(c.at.x, dpi), Edge(c.at.y, dpi)};
+        for (POINT p : InsidePoints(r)) {
+            ExpectPopupAt(app, p, at, c.name);
+            if (HasFatalFailure()) return;
+        }
+        const LONG cy = (r.top + r.bottom) / 2;
+        ExpectNothingAt(app, {r.left - 1, cy}, c.name);
+        ExpectNothingAt(app, {r.right, cy}, c.name);
+    }
+
+    // Up and Down move the selected song, from every point of their zones.
+    ASSERT_TRUE(DropFiles(app.Screen(app.RowPoint(0)), {music + L"A.mp3", music + L"B.mp3", music + L"C.mp3"}));
+    ASSERT_TRUE(app.WaitForTitles({L"A", L"B", L"C"}));
+    app.ClickAt(app.RowPoint(1));
+    ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 1; }));
+    const std::vector<POINT> up = InsidePoints(Pixels(kUpZone, dpi));
+    const std::vector<POINT> down = InsidePoints(Pixels(kDownZone, dpi));
+    for (std::size_t i = 0; i < up.size(); ++i) {
+        app.ClickAt(up[i]);
+        ASSERT_TRUE(app.WaitForTitles({L"B", L"A", L"C"})) << "Up at " << up[i].x << "," << up[i].y;
+        app.ClickAt(down[i]);
+        ASSERT_TRUE(app.WaitForTitles({L"A", L"B", L"C"})) << "Down at " << down[i].x << "," << down[i].y;
+        Sleep(GetDoubleClickTime() + 50);  // the next click on Up is not the second of a double-click
+    }
+
+    // About shows its box from every point of its zone.
+    for (POINT p : InsidePoints(Pixels(kAboutZone, dpi))) {
+        app.ClickAt(p);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (box = FindDialog(kCaption, app.Pid())) != nullptr; }))
+            << "About at " << p.x << "," << p.y;
+        SetForegroundWindow(box);
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        Sleep(GetDoubleClickTime() + 50);
+    }
+
+    // A drag on the title bar moves the window as far as the pointer went, and shows "< Dock" in its
+    // place; resting on the label shows its tip, a click on it docks again and hides it.
+    const RECT dock = Pixels({16, 294, 49, 17}, dpi);
+    EXPECT_EQ(GreyPixels(app, dock), 0) << "\"< Dock\" is hidden at start";
+    RECT before{};
+    GetWindowRect(app.Window(), &before);
+    const RECT bar = Pixels(kTitlebarZone, dpi);
+    const POINT grab = app.Screen({bar.left + 5, (bar.top + bar.bottom) / 2});
+    MoveMouse(grab);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 4; ++step) MoveMouse({grab.x + 10 * step, grab.y + 5 * step});
+    Button(MOUSEEVENTF_LEFTUP);
+    RECT after{};
+    EXPECT_TRUE(WaitUntil([&] {
+        GetWindowRect(app.Window(), &after);
+        return after.left == before.left + 40 && after.top == before.top + 20;
+    })) << "moved to "
+        << after.left << "," << after.top << " from " << before.left << "," << before.top;
+    EXPECT_TRUE(WaitUntil([&] { return GreyPixels(app, dock) > 20; }, 3s)) << "the label shows in its place";
+    const POINT label = {(dock.left + dock.right) / 2, (dock.top + dock.bottom) / 2};
+    MoveMouse(app.Screen(label));
+    MoveMouse(app.Screen({label.x + 1, label.y + 1}));
+    EXPECT_TRUE(WaitUntil([&] { return TipShown(app); }, 3s)) << "\"Dock to playlist\" shows over the label";
+    Sleep(GetDoubleClickTime() + 50);
+    app.ClickAt({dock.right - 1, dock.bottom - 1});
+    EXPECT_TRUE(WaitUntil([&] { return GreyPixels(app, dock) == 0; }, 3s)) << "a click on the label docks";
+
+    // Exit, on its bottom-right pixel, ends the program.
+    const RECT exit = Pixels(kExitZone, dpi);
+    app.ClickAt({exit.right - 1, exit.bottom - 1});
+    EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Exit at its bottom-right pixel";
+}
+
+// The program's scale against the rule the drawing script paints the buttons by, for every DPI it takes,
+// and what it makes of DPI values outside its range.
+TEST(DpiScale, EveryZoneOnThePixelsTheScriptPaintsItsButtonOn) {
+    for (int dpi = app::Dpi::kMin; dpi <= app::Dpi::kMax; ++dpi) {
+        const app::Dpi scale(dpi);
+        for (const app::ZonePlace& place : app::kHotZones) {
+            const RECT got = scale.Scale(place.box);
+            const RECT want = Pixels({place.box.left, place.box.top, place.box.width, place.box.height}, dpi);
+            ASSERT_TRUE(EqualRect(&got, &want))
+                << "zone at " << place.box.left << "," << place.box.top << ", dpi " << dpi;
+        }
+    }
+    struct Case {
+        int given, taken;
+    };
+    for (const Case c : {Case{0, 96}, Case{1, 96}, Case{95, 96}, Case{96, 96}, Case{480, 480}, Case{100000, 480}}) {
+        EXPECT_EQ(app::Dpi(c.given).Value(), c.taken) << c.given;
+    }
+}
+
+// The picture drawn for the DPI, else the next larger one (scaled down), else the largest (scaled up).
+TEST(DpiScale, SkinForADpiIsTheOneDrawnForItOrTheNextLarger) {
+    struct Case {
+        int dpi, drawnFor;
+    };
+    const Case cases[] = {{96, 96},   {97, 120},  {120, 120}, {121, 144}, {132, 144},
+                          {168, 168}, {169, 192}, {200, 240}, {240, 240}, {480, 240}};
+    for (const Case& c : cases) EXPECT_EQ(app::SkinScaleFor(app::Dpi(c.dpi)).dpi, c.drawnFor) << c.dpi;
+}
+
+// LogPixels as set, and the DPI the window is drawn at: 0, 1 and absurdly large values are taken as the
+// nearest end of 96..480.
+INSTANTIATE_TEST_SUITE_P(Scales, DpiTest,
+                         ::testing::Values(std::pair<DWORD, int>{96, 96}, std::pair<DWORD, int>{120, 120},
+                                           std::pair<DWORD, int>{144, 144}, std::pair<DWORD, int>{192, 192},
+                                           std::pair<DWORD, int>{1, 96}));
+
+}  // namespace
+}  // namespace veltra::test
