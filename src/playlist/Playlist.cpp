@@ -1,33 +1,19 @@
 #include "playlist/Playlist.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "playlist/Titles.h"
 
 namespace veltra {
 
-const wchar_t* StepName(StepLabel label) {
-    switch (label) {
-    case StepLabel::AddFile:
-        return L"Add File";
-    case StepLabel::Drop:
-        return L"Drop";
-    case StepLabel::Paste:
-        return L"Paste";
-    case StepLabel::AddFolder:
-        return L"Add Folder";
-    case StepLabel::LoadPlaylist:
-        return L"Load Playlist";
-    case StepLabel::Delete:
-        return L"Delete";
-    case StepLabel::DeleteAll:
-        return L"Delete All";
-    case StepLabel::Move:
-        return L"Move";
-    }
-    return L"";
-}
+// In the order of StepLabel.
+constexpr const wchar_t* kStepNames[] = {L"Add File",      L"Drop",   L"Paste",      L"Add Folder",
+                                         L"Load Playlist", L"Delete", L"Delete All", L"Move"};
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Move) + 1);
+
+const wchar_t* StepName(StepLabel label) { return kStepNames[static_cast<std::size_t>(label)]; }
 
 std::vector<Entry> Playlist::Entries() const {
     std::vector<Entry> entries;
