@@ -178,6 +178,10 @@ int wmain(int argc, wchar_t** argv) {
         ListView_SetItemState(lv, 10 + (i & 1), 0, LVIS_SELECTED);
         ListView_SetItemState(lv, 11 - (i & 1), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     });
+    Time(lv, "the Down and Up keys in turn, near the top (WM_KEYDOWN)", 20, [&](int i) {
+        SendMessageW(lv, WM_KEYDOWN, (i & 1) ? VK_UP : VK_DOWN, 1);
+        SendMessageW(lv, WM_KEYUP, (i & 1) ? VK_UP : VK_DOWN, 0xC0000001);
+    });
     Time(lv, "EnsureVisible (already visible)", 100, [&](int) { ListView_EnsureVisible(lv, 11, FALSE); });
 
     {

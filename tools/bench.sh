@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks (bench/) under Wine. First the table of the program: each figure (a median of several
 # runs) beside a floor measured in the same run, their ratio and the goal. Usage: tools/bench.sh [runs [rows]],
-# rows a comma list of load,large,xspf,edit,keys,handoff,start. Without rows, the whole table and then every other
+# rows a comma list of load,large,xspf,edit,keys,find,handoff,start. Without rows, the whole table and then every other
 # benchmark: the reader, the list-view calls, the window with 100,000 songs, the folder scan and the tracking
 # cost with each call of a tick.
 #

@@ -122,7 +122,7 @@ void PlNamesView::ShowSelection(std::ptrdiff_t selected) {
     // The previous row is cleared first, by itself: a change of every row (-1), and a single-selection
     // list clearing the previous row on its own, make Wine's list view visit each row, 60-110 ms on a
     // list of 100,000 for every Up or Down.
-    const int previous = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+    const auto previous = static_cast<int>(UserSelection());
     if (previous >= 0 && previous != selected) ListView_SetItemState(hwnd_, previous, 0, LVIS_SELECTED);
     if (selected < 0) return;
     const int row = static_cast<int>(selected);
@@ -134,7 +134,15 @@ bool PlNamesView::IsSelected(std::ptrdiff_t row) const {
     return row >= 0 && (ListView_GetItemState(hwnd_, static_cast<int>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
-std::ptrdiff_t PlNamesView::UserSelection() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+// Asked for the selected row, Wine's list view looks at every row from the first until it finds it: 650 ms
+// on a list of 1,000,000 with nothing selected, which is what it reports in the middle of every arrow key
+// and type-ahead jump. The count of selected rows and the focused row are look-ups, and in a list of one
+// selection the selected row is nearly always the focused one.
+std::ptrdiff_t PlNamesView::UserSelection() const {
+    if (ListView_GetSelectedCount(hwnd_) == 0) return -1;
+    const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED | LVNI_SELECTED);
+    return focused >= 0 ? focused : ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+}
 
 void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
@@ -143,7 +151,7 @@ void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
         info.item.pszText[0] = L'\0';
         return;
     }
-    const std::wstring title = list_.TitleAt(row);
+    const std::wstring_view title = list_.Songs().TitleView(row, titleScratch_);
     const std::size_t n = std::min<std::size_t>(title.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
     title.copy(info.item.pszText, n);
     info.item.pszText[n] = L'\0';

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cstddef>
+#include <string>
 
 #include "Layout.h"
 #include "platform/Handles.h"
@@ -46,6 +47,7 @@ private:
     void FitColumn();
 
     const Playlist& list_;
+    mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
     HWND hwnd_ = nullptr;
     platform::UniqueFont font_;
     int rowHeight_ = 1;

@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowIds.h"
 #include "platform/MonitorDpi.h"
+#include "playlist/Navigation.h"
 #include "playlistfiles/LoadSave.h"
 #include "playlistfiles/PlaylistReader.h"
 
@@ -602,17 +603,58 @@ void frmMain::FindNext(bool forward) {
     if (found >= 0) list_.Select(found);
 }
 
-LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) const {
+// The row found is selected here, and the list told that none was: the list view selecting it itself
+// takes Wine's list view 600-900 ms on a list of 1,000,000.
+LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) {
     if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
     const std::wstring_view typed = find.lvfi.psz;
     if (typed.empty()) return -1;
     const std::size_t start = find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart);
     // Letters of any script, either case: the system's ordinal comparison upper-cases both.
-    return FindTitle(list_, start, true, [&](std::wstring_view title) {
+    const std::ptrdiff_t found = FindTitle(list_, start, true, [&](std::wstring_view title) {
         return title.size() >= typed.size() &&
                CompareStringOrdinal(title.data(), static_cast<int>(typed.size()), typed.data(),
                                     static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
     });
+    if (found >= 0) list_.Select(found);
+    return -1;
+}
+
+// Wine's list view moving its own selection looks at every row: an arrow key took 650 ms on a list of
+// 1,000,000. The window moves the selection as the list would, in 1-2 ms. With Ctrl, Shift or Alt held the
+// key is the list's (or a command's) as before.
+bool frmMain::TakeListKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    NavigationKey key{};
+    switch (msg.wParam) {
+    case VK_UP:
+        key = NavigationKey::Up;
+        break;
+    case VK_DOWN:
+        key = NavigationKey::Down;
+        break;
+    case VK_HOME:
+        key = NavigationKey::Home;
+        break;
+    case VK_END:
+        key = NavigationKey::End;
+        break;
+    case VK_PRIOR:
+        key = NavigationKey::PageUp;
+        break;
+    case VK_NEXT:
+        key = NavigationKey::PageDown;
+        break;
+    default:
+        return false;
+    }
+    SyncCount();
+    const ShownRows shown{static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(names_.Handle()))),
+                          static_cast<std::size_t>(std::max(1, ListView_GetCountPerPage(names_.Handle())))};
+    const std::ptrdiff_t row = RowAfterKey(key, list_.Selected(), list_.Count(), shown);
+    if (row >= 0) list_.Select(row);
+    return true;
 }
 
 bool frmMain::CanRun(UINT command) const {

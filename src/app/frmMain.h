@@ -43,6 +43,9 @@ public:
     HWND Handle() const { return hwnd_; }
     // The modeless Find dialog's keys; true when msg was one of them.
     bool TakeDialogMessage(MSG& msg) { return findDialog_ && IsDialogMessageW(findDialog_, &msg); }
+    // The arrows, Home, End, Page Up and Page Down in the list, moved by the window itself; true when msg
+    // was one of them.
+    bool TakeListKey(const MSG& msg);
 
     // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
     // once the window has shown, from the message loop.
@@ -96,7 +99,7 @@ private:
     void FindNext(bool forward);
     void OnFindMessage(const FINDREPLACEW& find);
     // LVN_ODFINDITEMW: the list's incremental search; the row whose title starts with the typed text.
-    LRESULT FindTyped(const NMLVFINDITEMW& find) const;
+    LRESULT FindTyped(const NMLVFINDITEMW& find);
     void OnDropFiles(std::vector<std::wstring> paths);
     // WM_COPYDATA: the paths of a later start of the program, handed over by it.
     bool OnCopyData(HWND sender, const COPYDATASTRUCT& copy);

@@ -24,9 +24,10 @@ private:
     bool open_;
 };
 
-// Global memory with bytes copied in; the clipboard owns it once SetClipboardData took it.
-HGLOBAL GlobalCopy(const void* bytes, std::size_t size, std::size_t offset = 0) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, offset + size);
+// Global memory with bytes copied in at offset and zeros around them up to offset + size + zeros; the
+// clipboard owns it once SetClipboardData took it.
+HGLOBAL GlobalCopy(const void* bytes, std::size_t size, std::size_t offset = 0, std::size_t zeros = 0) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, offset + size + zeros);
     if (!memory) return nullptr;
     auto* at = static_cast<char*>(GlobalLock(memory));
     std::memcpy(at + offset, bytes, size);
@@ -49,7 +50,7 @@ bool CopyFileToClipboard(void* window, const std::wstring& path) {
     const std::size_t textBytes = (path.size() + 1) * sizeof(wchar_t);
     const bool text = Give(CF_UNICODETEXT, GlobalCopy(path.c_str(), textBytes));
     // A file list: DROPFILES, then the names, each ended by a zero, and one more zero at the end.
-    HGLOBAL list = GlobalCopy(path.c_str(), textBytes + sizeof(wchar_t), sizeof(DROPFILES));
+    HGLOBAL list = GlobalCopy(path.c_str(), textBytes, sizeof(DROPFILES), sizeof(wchar_t));
     if (list) {
         auto* header = static_cast<DROPFILES*>(GlobalLock(list));
         header->pFiles = sizeof(DROPFILES);

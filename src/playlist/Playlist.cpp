@@ -285,9 +285,13 @@ std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
     const std::size_t count = list.Count();
     if (count == 0) return -1;
     std::size_t at = start % count;
+    std::wstring scratch;
     for (std::size_t looked = 0; looked < count; ++looked) {
-        if (matches(list.TitleAt(at))) return static_cast<std::ptrdiff_t>(at);
-        at = forward ? (at + 1) % count : (at + count - 1) % count;
+        if (matches(list.Songs().TitleView(at, scratch))) return static_cast<std::ptrdiff_t>(at);
+        if (forward)
+            at = at + 1 == count ? 0 : at + 1;
+        else
+            at = at == 0 ? count - 1 : at - 1;
     }
     return -1;
 }

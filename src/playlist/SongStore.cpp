@@ -55,15 +55,23 @@ std::wstring_view SongStore::Path(std::size_t position) const {
 }
 
 std::wstring SongStore::Title(std::size_t position) const {
+    std::wstring title;
+    const std::wstring_view view = TitleView(position, title);
+    if (view.data() != title.data()) title.assign(view);
+    return title;
+}
+
+std::wstring_view SongStore::TitleView(std::size_t position, std::wstring& scratch) const {
     const Slot& slot = slots_[position];
     const std::wstring_view path(TextOf(slot), slot.pathLength);
     switch (slot.title) {
     case kTitleFromFile:
-        return SongTitle(path);
+        SongTitleInto(path, scratch);
+        return scratch;
     case kTitleIsPath:
-        return std::wstring(path);
+        return path;
     default:
-        return std::wstring(TextOf(slot) + slot.pathLength, slot.title);
+        return {TextOf(slot) + slot.pathLength, slot.title};
     }
 }
 

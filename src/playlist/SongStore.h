@@ -38,6 +38,9 @@ public:
 
     std::wstring_view Path(std::size_t position) const;
     std::wstring Title(std::size_t position) const;
+    // The title without a string of its own: the stored text, or the file's title worked out in scratch.
+    // Valid until the store or scratch changes.
+    std::wstring_view TitleView(std::size_t position, std::wstring& scratch) const;
 
     void Erase(std::size_t position);
     void Swap(std::size_t a, std::size_t b);

@@ -70,28 +70,39 @@ bool LeadingNumberIsPositive(std::wstring_view text) {
     return result.ec == std::errc() && value > 0;
 }
 
-std::wstring GetTitle(std::wstring_view text) {
-    std::wstring s(text);
-    for (auto& c : s) {
+void GetTitleInto(std::wstring_view text, std::wstring& title) {
+    const std::size_t slash = text.rfind(L'\\');
+    const std::size_t start = slash == std::wstring_view::npos ? 0 : slash + 1;
+    std::size_t dot = text.rfind(L'.');
+    if (dot == std::wstring_view::npos || dot < start) dot = text.size();
+    title.assign(text.substr(start, dot - start));
+    for (auto& c : title) {
         if (c == L'_') c = L' ';
     }
-    const std::size_t slash = s.rfind(L'\\');
-    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
-    std::size_t dot = s.rfind(L'.');
-    if (dot == std::wstring::npos || dot < start) dot = s.size();
-    std::wstring name = s.substr(start, dot - start);
 
-    if (LeadingNumberIsPositive(name)) {
-        if (name.size() >= 3 && name[2] == L'-') name.erase(0, 3);
-        if (name.size() >= 4 && name[2] == L' ' && name[3] == L'-') name.erase(0, 4);
+    std::size_t cut = 0;
+    if (LeadingNumberIsPositive(title)) {
+        if (title.size() >= 3 && title[2] == L'-') cut = 3;
+        if (title.size() >= cut + 4 && title[cut + 2] == L' ' && title[cut + 3] == L'-') cut += 4;
     }
-    const std::size_t first = name.find_first_not_of(L' ');
-    return first == std::wstring::npos ? std::wstring() : name.substr(first);
+    const std::size_t first = title.find_first_not_of(L' ', cut);
+    title.erase(0, first == std::wstring::npos ? title.size() : first);
+}
+
+std::wstring GetTitle(std::wstring_view text) {
+    std::wstring title;
+    GetTitleInto(text, title);
+    return title;
+}
+
+void SongTitleInto(std::wstring_view path, std::wstring& title) {
+    GetTitleInto(path, title);
+    if (IsPic(path)) title += L" (picture)";
 }
 
 std::wstring SongTitle(std::wstring_view path) {
-    std::wstring title = GetTitle(path);
-    if (IsPic(path)) title += L" (picture)";
+    std::wstring title;
+    SongTitleInto(path, title);
     return title;
 }
 

@@ -8,9 +8,12 @@ namespace veltra {
 // Display title from a file name or full path: underscores become spaces, the folder and the last
 // extension go, a leading track number with its dash ("01 - ", "7-") is cut off, leading spaces go.
 std::wstring GetTitle(std::wstring_view text);
+// The same, written into title: a search through a million titles reuses one string's memory.
+void GetTitleInto(std::wstring_view text, std::wstring& title);
 
 // The title a song added as a file gets: GetTitle, and " (picture)" after it when IsPic.
 std::wstring SongTitle(std::wstring_view path);
+void SongTitleInto(std::wstring_view path, std::wstring& title);
 
 // Whether the last four characters, upper-cased, are ".GIF", ".BMP" or ".JPG".
 bool IsPic(std::wstring_view text);

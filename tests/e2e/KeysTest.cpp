@@ -335,6 +335,29 @@ TEST_F(KeysTest, UndoOfAllSongsOnAHundredThousandSongsBringsEveryOneBack) {
     EXPECT_TRUE(SameTime(WrittenAt(app.HandOff()), loadedAt)) << "the undo did not write the hand-off file";
 }
 
+// The arrows, Home, End and the page keys move the selection as the list always did; Enter then plays from
+// the song they reached, so the playlist's own selection followed them.
+TEST_F(KeysTest, ArrowsHomeEndAndPageKeysMoveTheSelection) {
+    Program app(folder_.Path());
+    StartWithSongs(app);
+    ClickRow(app, 2);
+    const struct {
+        WORD key;
+        int row;
+    } steps[] = {{VK_DOWN, 3}, {VK_UP, 2},   {VK_END, 5},   {VK_DOWN, 5}, {VK_HOME, 0},
+                 {VK_UP, 0},   {VK_NEXT, 5}, {VK_PRIOR, 0}, {VK_DOWN, 1}};
+    for (const auto& step : steps) {
+        PressKey(step.key);
+        ASSERT_TRUE(WaitUntil([&] { return app.Selected() == step.row; }))
+            << "key " << step.key << " should select row " << step.row << ", row " << app.Selected() << " is";
+    }
+    EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{kFirst, kSecond, kThird, kFourth, kFifth, kSixth}));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadBytes(app.HandOff()) == Lines({1, 2, 3, 4, 5});
+    })) << "Enter plays from the song the keys reached";
+}
+
 TEST_F(KeysTest, FindThroughTheFindDialogThenF3AndShiftF3) {
     Program app(folder_.Path());
     StartWithSongs(app);
