@@ -611,11 +611,14 @@ LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) {
     if (typed.empty()) return -1;
     const std::size_t start = find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart);
     // Letters of any script, either case: the system's ordinal comparison upper-cases both.
-    const std::ptrdiff_t found = FindTitle(list_, start, true, [&](std::wstring_view title) {
-        return title.size() >= typed.size() &&
-               CompareStringOrdinal(title.data(), static_cast<int>(typed.size()), typed.data(),
-                                    static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
-    });
+    const std::ptrdiff_t found = FindTitle(
+        list_, start, true,
+        [&](std::wstring_view title) {
+            return title.size() == typed.size() &&
+                   CompareStringOrdinal(title.data(), static_cast<int>(typed.size()), typed.data(),
+                                        static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
+        },
+        typed.size());
     if (found >= 0) list_.Select(found);
     return -1;
 }

@@ -182,8 +182,9 @@ private:
 };
 
 // The first song from start on whose title matches, going round past the end (or backwards past the
-// beginning); -1 when none does. The titles of songs added as files are worked out one at a time.
+// beginning); -1 when none does. Given chars, matches sees only the first chars characters of each title.
 std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
-                         const std::function<bool(std::wstring_view title)>& matches);
+                         const std::function<bool(std::wstring_view title)>& matches,
+                         std::size_t chars = std::wstring_view::npos);
 
 }  // namespace veltra

@@ -41,12 +41,20 @@ SongStore& SongStore::operator=(SongStore&& other) noexcept {
     return *this;
 }
 
-void SongStore::AddFile(std::wstring_view path) { Push(path, {}, kTitleFromFile); }
+// A file's title is part of its path, with underscores as spaces and " (picture)" after some: kept as
+// where it lies, a search through a million titles reads them in place instead of working each out.
+std::uint32_t SongStore::FileTitle(std::wstring_view path) {
+    const TitleSpan span = GetTitleSpan(path, scratch_);
+    if (span.start > 0xFFFF || span.length > 0x7FFD) return kTitleFromFile;
+    return kTitleSpan | static_cast<std::uint32_t>(span.length) << 16 | static_cast<std::uint32_t>(span.start);
+}
+
+void SongStore::AddFile(std::wstring_view path) { Push(path, {}, FileTitle(path)); }
 
 void SongStore::AddTitledByPath(std::wstring_view path) { Push(path, {}, kTitleIsPath); }
 
 void SongStore::Add(std::wstring_view title, std::wstring_view path) {
-    Push(path, title, static_cast<std::uint32_t>(std::min<std::size_t>(title.size(), kTitleIsPath - 1)));
+    Push(path, title, static_cast<std::uint32_t>(std::min<std::size_t>(title.size(), kTitleSpan - 1)));
 }
 
 std::wstring_view SongStore::Path(std::size_t position) const {
@@ -64,15 +72,31 @@ std::wstring SongStore::Title(std::size_t position) const {
 std::wstring_view SongStore::TitleView(std::size_t position, std::wstring& scratch) const {
     const Slot& slot = slots_[position];
     const std::wstring_view path(TextOf(slot), slot.pathLength);
-    switch (slot.title) {
-    case kTitleFromFile:
+    if (OwnTitle(slot.title)) return {TextOf(slot) + slot.pathLength, slot.title};
+    if (slot.title == kTitleIsPath) return path;
+    if (slot.title == kTitleFromFile) {
         SongTitleInto(path, scratch);
         return scratch;
-    case kTitleIsPath:
-        return path;
-    default:
-        return {TextOf(slot) + slot.pathLength, slot.title};
     }
+    const TitleSpan span{slot.title & 0xFFFF, (slot.title >> 16) & 0x7FFF};
+    const std::wstring_view title = path.substr(span.start, span.length);
+    const bool picture = IsPic(path);
+    if (!picture && title.find(L'_') == std::wstring_view::npos) return title;
+    SpanTitleInto(path, span, scratch);
+    if (picture) scratch += L" (picture)";
+    return scratch;
+}
+
+std::wstring_view SongStore::TitleStart(std::size_t position, std::size_t chars, std::wstring& scratch) const {
+    const Slot& slot = slots_[position];
+    if (OwnTitle(slot.title) || slot.title == kTitleIsPath || slot.title == kTitleFromFile)
+        return TitleView(position, scratch).substr(0, chars);
+    const TitleSpan span{slot.title & 0xFFFF, (slot.title >> 16) & 0x7FFF};
+    if (chars > span.length) return TitleView(position, scratch).substr(0, chars);  // " (picture)" may count
+    const std::wstring_view start(TextOf(slot) + span.start, chars);
+    if (start.find(L'_') == std::wstring_view::npos) return start;
+    SpanTitleInto(std::wstring_view(TextOf(slot), slot.pathLength), {span.start, chars}, scratch);
+    return scratch;
 }
 
 void SongStore::Erase(std::size_t position) {
@@ -107,7 +131,7 @@ void SongStore::Append(const SongStore& other) {
     Reserve(slots_.size() + other.slots_.size());
     for (const Slot& slot : other.slots_) {
         const std::wstring_view path(other.TextOf(slot), slot.pathLength);
-        const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+        const bool ownTitle = OwnTitle(slot.title);
         Push(path, ownTitle ? std::wstring_view(other.TextOf(slot) + slot.pathLength, slot.title) : std::wstring_view(),
              slot.title);
     }
@@ -197,7 +221,7 @@ SongStore SongStore::Copy(std::size_t first, std::size_t count) const {
     for (std::size_t i = first; i < end; ++i) {
         const Slot& slot = slots_[i];
         const std::wstring_view path(TextOf(slot), slot.pathLength);
-        const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+        const bool ownTitle = OwnTitle(slot.title);
         copy.Push(path, ownTitle ? std::wstring_view(TextOf(slot) + slot.pathLength, slot.title) : std::wstring_view(),
                   slot.title);
     }
@@ -229,7 +253,7 @@ std::size_t SongStore::Bytes() const {
 }
 
 std::size_t SongStore::CharsOf(const Slot& slot) const {
-    const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
+    const bool ownTitle = OwnTitle(slot.title);
     return std::size_t{slot.pathLength} + (ownTitle ? slot.title : 0);
 }
 
@@ -238,7 +262,7 @@ void SongStore::Push(std::wstring_view path, std::wstring_view title, std::uint3
     Slot slot{};
     slot.pathLength = static_cast<std::uint32_t>(path.size());
     slot.title = kind;
-    if (kind != kTitleFromFile && kind != kTitleIsPath) title = title.substr(0, kind);
+    if (OwnTitle(kind)) title = title.substr(0, kind);
     wchar_t* text = Allocate(path.size() + title.size(), slot);
     std::copy(path.begin(), path.end(), text);
     std::copy(title.begin(), title.end(), text + path.size());

@@ -41,6 +41,9 @@ public:
     // The title without a string of its own: the stored text, or the file's title worked out in scratch.
     // Valid until the store or scratch changes.
     std::wstring_view TitleView(std::size_t position, std::wstring& scratch) const;
+    // At most the first chars characters of the title, the same way: what a search by the start of titles
+    // needs.
+    std::wstring_view TitleStart(std::size_t position, std::size_t chars, std::wstring& scratch) const;
 
     void Erase(std::size_t position);
     void Swap(std::size_t a, std::size_t b);
@@ -75,10 +78,16 @@ private:
         std::uint32_t block;
         std::uint32_t offset;
         std::uint32_t pathLength;
-        std::uint32_t title;  // the stored title's length (it follows the path), or one of the kinds below
+        // Below kTitleSpan: the stored title's length (it follows the path). From kTitleSpan on: a file's
+        // title, where it lies in the path (kTitleSpan | length << 16 | start), or one of the kinds below.
+        std::uint32_t title;
     };
-    static constexpr std::uint32_t kTitleFromFile = 0xFFFFFFFF;
+    static constexpr std::uint32_t kTitleSpan = 0x80000000;
+    static constexpr std::uint32_t kTitleFromFile = 0xFFFFFFFF;  // a file's title, worked out when asked
     static constexpr std::uint32_t kTitleIsPath = 0xFFFFFFFE;
+    static bool OwnTitle(std::uint32_t title) { return title < kTitleSpan; }
+    // A file's title kind: where its title lies in its path, found once as it comes in.
+    std::uint32_t FileTitle(std::wstring_view path);
 
     void Push(std::wstring_view path, std::wstring_view title, std::uint32_t kind);
     wchar_t* Allocate(std::size_t chars, Slot& slot);
@@ -93,6 +102,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<Block> blocks_;
+    std::wstring scratch_;       // for working out titles as songs come in
     std::size_t liveChars_ = 0;  // characters of the songs still in the list
     std::size_t deadChars_ = 0;  // characters of erased songs, still in the blocks
 };

@@ -70,23 +70,38 @@ bool LeadingNumberIsPositive(std::wstring_view text) {
     return result.ec == std::errc() && value > 0;
 }
 
-void GetTitleInto(std::wstring_view text, std::wstring& title) {
+TitleSpan GetTitleSpan(std::wstring_view text, std::wstring& scratch) {
     const std::size_t slash = text.rfind(L'\\');
     const std::size_t start = slash == std::wstring_view::npos ? 0 : slash + 1;
     std::size_t dot = text.rfind(L'.');
     if (dot == std::wstring_view::npos || dot < start) dot = text.size();
-    title.assign(text.substr(start, dot - start));
-    for (auto& c : title) {
+    // The name with underscores as spaces, as the track-number rules read it.
+    std::wstring& name = scratch;
+    name.assign(text.substr(start, dot - start));
+    for (auto& c : name) {
         if (c == L'_') c = L' ';
     }
 
     std::size_t cut = 0;
-    if (LeadingNumberIsPositive(title)) {
-        if (title.size() >= 3 && title[2] == L'-') cut = 3;
-        if (title.size() >= cut + 4 && title[cut + 2] == L' ' && title[cut + 3] == L'-') cut += 4;
+    if (LeadingNumberIsPositive(name)) {
+        if (name.size() >= 3 && name[2] == L'-') cut = 3;
+        if (name.size() >= cut + 4 && name[cut + 2] == L' ' && name[cut + 3] == L'-') cut += 4;
     }
-    const std::size_t first = title.find_first_not_of(L' ', cut);
-    title.erase(0, first == std::wstring::npos ? title.size() : first);
+    const std::size_t first = name.find_first_not_of(L' ', cut);
+    if (first == std::wstring::npos) return {dot, 0};
+    return {start + first, name.size() - first};
+}
+
+void SpanTitleInto(std::wstring_view text, TitleSpan span, std::wstring& title) {
+    title.assign(text.substr(span.start, span.length));
+    for (auto& c : title) {
+        if (c == L'_') c = L' ';
+    }
+}
+
+void GetTitleInto(std::wstring_view text, std::wstring& title) {
+    const TitleSpan span = GetTitleSpan(text, title);
+    SpanTitleInto(text, span, title);
 }
 
 std::wstring GetTitle(std::wstring_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,16 @@ namespace veltra {
 std::wstring GetTitle(std::wstring_view text);
 // The same, written into title: a search through a million titles reuses one string's memory.
 void GetTitleInto(std::wstring_view text, std::wstring& title);
+
+// Where GetTitle's title lies in the text: it is text.substr(start, length) with underscores as spaces.
+// scratch is working memory (its contents are left undefined).
+struct TitleSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+TitleSpan GetTitleSpan(std::wstring_view text, std::wstring& scratch);
+// The span's characters with underscores as spaces, written into title.
+void SpanTitleInto(std::wstring_view text, TitleSpan span, std::wstring& title);
 
 // The title a song added as a file gets: GetTitle, and " (picture)" after it when IsPic.
 std::wstring SongTitle(std::wstring_view path);

@@ -24,12 +24,37 @@ TEST(SongStore, TitleComesFromTheKindOfSong) {
     songs.AddTitledByPath(L"http://radio.example:8000/stream");
     songs.Add(L"Own title", L"C:\\x.mp3");
     songs.Add(L"", L"C:\\untitled.mp3");
+    // A title further into its path than the store marks where titles lie: worked out when asked.
+    const std::wstring deep = L"C:\\" + std::wstring(70000, L'd') + L"\\02-Deep_Song.mp3";
+    songs.AddFile(deep);
+    EXPECT_EQ(songs.Title(5), L"Deep Song");
+    EXPECT_EQ(songs.Path(5), deep);
+    songs.Erase(5);
     EXPECT_EQ(Contents(songs),
               (std::vector<Entry>{{L"My Song", L"C:\\Music\\01 - My_Song.mp3"},
                                   {L"cover (picture)", L"C:\\Pics\\cover.JPG"},
                                   {L"http://radio.example:8000/stream", L"http://radio.example:8000/stream"},
                                   {L"Own title", L"C:\\x.mp3"},
                                   {L"", L"C:\\untitled.mp3"}}));
+    SongStore copied;
+    copied.Append(songs);
+    EXPECT_EQ(Contents(copied), Contents(songs)) << "songs copied one by one keep their titles";
+}
+
+TEST(SongStore, TitleStartIsTheStartOfTheTitle) {
+    SongStore songs;
+    songs.AddFile(L"C:\\Music\\01 - My_Own_Song.mp3");
+    songs.AddFile(L"C:\\Pics\\the_cover.bmp");
+    songs.AddFile(L"C:\\Music\\Plain.mp3");
+    songs.AddTitledByPath(L"http://radio.example/stream");
+    songs.Add(L"Own_title", L"C:\\x.mp3");
+    std::wstring scratch;
+    for (std::size_t i = 0; i < songs.Size(); ++i) {
+        const std::wstring title = songs.Title(i);
+        for (std::size_t chars = 0; chars <= title.size() + 2; ++chars) {
+            EXPECT_EQ(songs.TitleStart(i, chars, scratch), title.substr(0, chars)) << title << ", " << chars;
+        }
+    }
 }
 
 // Songs added, erased, swapped and appended at random, against a plain vector doing the same. Each round
