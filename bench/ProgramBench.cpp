@@ -499,7 +499,7 @@ void KeyRows(const Setup& setup, std::vector<Row>& rows) {
     Program program;
     bool ok = program.Start(setup.program) && program.Load(list, kSmallList);
     if (ok) {
-        program.SendListClick(program.RowPoint(kEditedRow));
+        program.SendListClick(program.ListRowPoint(kEditedRow));
         program.FinishPainting();
         ok = program.Selected() == kEditedRow;
     }
