@@ -16,6 +16,7 @@
 #include "PlNamesView.h"
 #include "ZoneAccessible.h"
 #include "Skin.h"
+#include "SongDrag.h"
 #include "adding/AddDir.h"
 #include "adding/AddFile.h"
 #include "platform/DropTarget.h"
@@ -43,6 +44,8 @@ public:
     HWND Handle() const { return hwnd_; }
     // The modeless Find dialog's keys; true when msg was one of them.
     bool TakeDialogMessage(MSG& msg) { return findDialog_ && IsDialogMessageW(findDialog_, &msg); }
+    // Every message on its way from the message loop: the list's mouse messages go to its title tip.
+    void RelayToTips(const MSG& msg) { names_.RelayToTip(msg); }
 
     // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
     // once the window has shown, from the message loop.
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<platform::FileDropTarget> listDrop_;
 
     PlNamesView names_;
+    SongDrag drag_;
     MenuWindow menu_;
     Skin skin_;
     HCURSOR cursor_ = nullptr;
