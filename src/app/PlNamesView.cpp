@@ -151,8 +151,8 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
 }
 
 void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
-    // Only the rows in view: Wine's list view invalidates each row of the range on its own, a call into
-    // the window server apiece, which for a song dragged across 100,000 rows would take seconds.
+    // Only the rows in view: Wine's list view invalidates each row of the range on its own, about 32 us a
+    // row, visible or not: redrawing all of 100,000 took 3.2 s, as a song dragged from first to last would.
     const auto top = static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(hwnd_)));
     first = std::max(first, top);
     last = std::min(last, top + static_cast<std::size_t>(visibleRows_));

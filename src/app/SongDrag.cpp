@@ -103,7 +103,8 @@ RECT SongDrag::LineRect(std::size_t gap) const {
     const long long y = rowsDown * names_.RowHeight();
     if (y < 0 || y > client.bottom) return {};
     // Centred on the edge between the rows; the first and the last lie wholly inside the list.
-    const int lineTop = std::clamp(static_cast<int>(y) - lineWidth_ / 2, 0, std::max(0, int(client.bottom) - lineWidth_));
+    const int lineTop =
+        std::clamp(static_cast<int>(y) - lineWidth_ / 2, 0, std::max(0, int(client.bottom) - lineWidth_));
     return {client.left, lineTop, client.right, lineTop + lineWidth_};
 }
 

@@ -32,12 +32,9 @@ const std::wstring kFirst = L"First Song", kSecond = L"Second", kThird = L"Third
                    kFifth = L"Fifth", kSixth = L"A Sixth Song Whose Title Is Far Too Long For The List";
 
 const std::vector<std::string> kHandOffLines = {
-    "Music\\01 - First_Song.mp3",
-    "Music\\02-Second.mp3",
-    "Music\\Third_Song.mp3",
-    "Music\\Live\\04 - Fourth.mp3",
-    "D:\\Elsewhere\\Fifth.mp3",
-    "Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3",
+    "Music\\01 - First_Song.mp3", "Music\\02-Second.mp3",
+    "Music\\Third_Song.mp3",      "Music\\Live\\04 - Fourth.mp3",
+    "D:\\Elsewhere\\Fifth.mp3",   "Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3",
 };
 
 std::string Lines(std::initializer_list<int> songs) {
@@ -235,8 +232,8 @@ TEST_F(DragTest, ACutTitleShowsWholeWithItsPathInATip) {
     MouseEvent(0, app.Screen({app.RowPoint(5).x + 2, app.RowPoint(5).y}));
     HWND tip = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (tip = visibleTip()) != nullptr; }, 5s)) << "no tip over the cut title";
-    EXPECT_EQ(TipText(tip), kSixth + L"\n" + folder_.Path() +
-                                   L"Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3");
+    EXPECT_EQ(TipText(tip),
+              kSixth + L"\n" + folder_.Path() + L"Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3");
     MoveMouse(app.Screen(app.RowPoint(1)));
     EXPECT_TRUE(WaitUntil([&] { return visibleTip() == nullptr; })) << "another row takes the tip away";
 }
