@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
