@@ -104,7 +104,7 @@ RECT SongDrag::LineRect(std::size_t gap) const {
     if (y < 0 || y > client.bottom) return {};
     // Centred on the edge between the rows; the first and the last lie wholly inside the list.
     const int lineTop =
-        std::clamp(static_cast<int>(y) - lineWidth_ / 2, 0, std::max(0, int(client.bottom) - lineWidth_));
+        std::clamp(static_cast<int>(y) - lineWidth_ / 2, 0, std::max(0, static_cast<int>(client.bottom) - lineWidth_));
     return {client.left, lineTop, client.right, lineTop + lineWidth_};
 }
 
