@@ -159,6 +159,7 @@ int wmain(int argc, wchar_t** argv) {
          [&](int) { ListView_SetColumnWidth(lv, 0, ListView_GetColumnWidth(lv, 0)); });
     Time(lv, "SetItemCountEx 0 / n, LVSICF_NOSCROLL", 20,
          [&](int i) { ListView_SetItemCountEx(lv, (i & 1) ? n : 0, LVSICF_NOSCROLL); });
+    Time(lv, "PlNamesView::SetCount 0 / n (a clear and its undo)", 20, [&](int i) { view.SetCount((i & 1) ? n : 0); });
 
     ListView_SetItemState(lv, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     Time(lv, "GetNextItem LVNI_SELECTED, nothing selected", 20,

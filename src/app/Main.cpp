@@ -45,6 +45,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 if (window.TakeDialogMessage(msg) || window.TakeListKey(msg)) continue;
+                window.RelayToTips(msg);
                 HWND main = window.Handle();
                 const bool ours = main && (msg.hwnd == main || IsChild(main, msg.hwnd));
                 if (ours && keys && TranslateAcceleratorW(main, keys, &msg)) continue;

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/MonitorDpi.h"
+
 namespace veltra::app {
 
 namespace {
 
 constexpr wchar_t kFontFace[] = L"Small Fonts";
 constexpr int kFontCentiPoints = 675;  // 6.75 pt
+// The list view draws a title inside its row with a margin on either side; a title wider than the row
+// less these pixels (at 96 DPI) is cut short with an ellipsis.
+constexpr int kLabelMargins = 12;
+// The title tip breaks a line only where the text does, up to this width at 96 DPI.
+constexpr int kTipMaxWidth = 640;
 
 }  // namespace
 
@@ -29,8 +36,28 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
     column.mask = LVCF_WIDTH;
     column.cx = place.right - place.left;
     ListView_InsertColumn(hwnd_, 0, &column);
+    CreateTip(parent, instance);
     ApplyDpi(dpi);
     return true;
+}
+
+// Wine's list view (8.0) neither asks for LVN_GETINFOTIP nor shows a cut title by itself in a report
+// view of owner data, so the list has a tip of its own: one tool, the whole list, whose text is asked
+// for each time it shows, and which is popped when the pointer goes to another row. Its mouse messages
+// are relayed from the message loop rather than by subclassing the list, which would cost each of the
+// list's messages a property look-up in the window server under Wine.
+void PlNamesView::CreateTip(HWND parent, HINSTANCE instance) {
+    tip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance, nullptr);
+    if (!tip_) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void PlNamesView::ApplyDpi(const Dpi& dpi) {
@@ -40,6 +67,15 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
                                           DEFAULT_PITCH | FF_SWISS, kFontFace));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     font_ = std::move(font);  // the list no longer draws with the old one
+    dpi_ = dpi.Value();
+    if (tip_) {
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, dpi.Scale(kTipMaxWidth));
+        platform::UniqueFont tipFont = platform::StatusFont(dpi.Value());
+        if (tipFont) {
+            SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont.get()), FALSE);
+            tipFont_ = std::move(tipFont);
+        }
+    }
 
     // Whole lines only: measure a row with the font and cut the height to a multiple of it.
     const bool empty = ListView_GetItemCount(hwnd_) == 0;
@@ -115,6 +151,12 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
 }
 
 void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
+    // Only the rows in view: Wine's list view invalidates each row of the range on its own, about 32 us a
+    // row, visible or not: redrawing all of 100,000 took 3.2 s, as a song dragged from first to last would.
+    const auto top = static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(hwnd_)));
+    first = std::max(first, top);
+    last = std::min(last, top + static_cast<std::size_t>(visibleRows_));
+    if (first > last) return;
     ListView_RedrawItems(hwnd_, static_cast<int>(first), static_cast<int>(last));
 }
 
@@ -155,6 +197,48 @@ void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
     const std::size_t n = std::min<std::size_t>(title.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
     title.copy(info.item.pszText, n);
     info.item.pszText[n] = L'\0';
+}
+
+void PlNamesView::RelayToTip(const MSG& msg) {
+    if (!tip_ || msg.hwnd != hwnd_ || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) return;
+    if (msg.message == WM_MOUSEMOVE) {
+        LVHITTESTINFO hit{};
+        hit.pt = {static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+        const int row = ListView_HitTest(hwnd_, &hit);
+        // Popped before the move reaches it, so the tip starts its wait over and asks for the new text.
+        if (row != tipRow_) HideTip();
+        tipRow_ = row;
+    } else if (msg.message == WM_MOUSEWHEEL) {
+        HideTip();  // other rows come under the pointer
+        tipRow_ = -1;
+    }
+    SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+void PlNamesView::HideTip() {
+    if (tip_) SendMessageW(tip_, TTM_POP, 0, 0);
+}
+
+void PlNamesView::FillTip(NMTTDISPINFOW& info) {
+    info.hinst = nullptr;
+    info.szText[0] = L'\0';
+    info.lpszText = info.szText;
+    if (tipRow_ < 0 || static_cast<std::size_t>(tipRow_) >= list_.Count()) return;
+    const auto row = static_cast<std::size_t>(tipRow_);
+    std::wstring title = list_.TitleAt(row);
+    if (TitleFits(row, title)) return;
+    tipText_ = std::move(title);
+    tipText_ += L'\n';
+    tipText_ += list_.PathAt(row);
+    info.lpszText = tipText_.data();
+}
+
+bool PlNamesView::TitleFits(std::size_t row, const std::wstring& title) const {
+    RECT label{};
+    if (!ListView_GetItemRect(hwnd_, static_cast<int>(row), &label, LVIR_LABEL)) return true;
+    const auto width =
+        static_cast<int>(SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title.c_str())));
+    return width + MulDiv(kLabelMargins, dpi_, 96) <= label.right - label.left;
 }
 
 void PlNamesView::FitColumn() {

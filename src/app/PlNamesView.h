@@ -42,9 +42,24 @@ public:
 
     // LVN_GETDISPINFOW: the row's title from the playlist.
     void FillRow(NMLVDISPINFOW& info) const;
+    // The height of a row in pixels, and the rows that fit in the list's height.
+    int RowHeight() const { return rowHeight_; }
+    int VisibleRows() const { return visibleRows_; }
+
+    // The title tip: a song whose title the row cuts short shows it whole, with its path on a second
+    // line, while the pointer rests on it. Its requests for text (TTN_GETDISPINFOW) go to the list's
+    // parent, from the tip window Tip().
+    HWND Tip() const { return tip_; }
+    // A message of the list, on its way from the message loop: the mouse's go to the tip too.
+    void RelayToTip(const MSG& msg);
+    void HideTip();
+    // TTN_GETDISPINFOW: the title and path of the row under the pointer; nothing when the title fits.
+    void FillTip(NMTTDISPINFOW& info);
 
 private:
     void FitColumn();
+    void CreateTip(HWND parent, HINSTANCE instance);
+    bool TitleFits(std::size_t row, const std::wstring& title) const;
 
     const Playlist& list_;
     mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
@@ -52,6 +67,13 @@ private:
     platform::UniqueFont font_;
     int rowHeight_ = 1;
     int visibleRows_ = 1;
+    int dpi_ = 96;
+
+    HWND tip_ = nullptr;
+    platform::UniqueFont tipFont_;
+    // The row the pointer was last seen on (-1: none), and the text the tip shows for it.
+    int tipRow_ = -1;
+    std::wstring tipText_;
 };
 
 }  // namespace veltra::app

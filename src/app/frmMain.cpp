@@ -45,6 +45,7 @@ frmMain::frmMain(HINSTANCE instance)
       writer_(platform::ProgramFolder(), messages_),
       addDir_(list_, writer_),
       names_(list_),
+      drag_(list_, names_),
       menu_(instance) {
     list_.SetObserver(this);
 }
@@ -326,6 +327,7 @@ HotZone frmMain::ZoneAt(POINT client) const {
 // the pointer while a button is down, so a release outside it is seen and a drag on the title bar
 // follows the pointer anywhere.
 void frmMain::OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble) {
+    if (drag_.Active()) return;  // the other buttons do nothing while a song is dragged
     const HotZone zone = ZoneAt(client);
     const bool firstButton = (buttons & kAnyButton) == MK_LBUTTON || (buttons & kAnyButton) == MK_RBUTTON;
     if (GetCapture() != hwnd_) SetCapture(hwnd_);
@@ -341,6 +343,10 @@ void frmMain::OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble) {
 }
 
 void frmMain::OnButtonUp(POINT client, WPARAM buttons) {
+    if (drag_.Active()) {
+        if (!(buttons & MK_LBUTTON)) drag_.Drop();
+        return;
+    }
     const bool lastButton = (buttons & kAnyButton) == 0;
     if (titlebarHeld_) {
         tracking_->lTitlebar_MouseUp();
@@ -356,11 +362,16 @@ void frmMain::OnButtonUp(POINT client, WPARAM buttons) {
 }
 
 void frmMain::OnMouseMove(POINT client) {
+    if (drag_.Active()) {
+        drag_.Follow();
+        return;
+    }
     if (!titlebarHeld_ && ZoneAt(client) != HotZone::lTitlebar) return;
     tracking_->lTitlebar_MouseMove(client.x - dpi_.Scale(kTitlebar.left), client.y - dpi_.Scale(kTitlebar.top));
 }
 
 void frmMain::OnCaptureLost() {
+    drag_.Cancel();
     pressed_ = HotZone::None;
     if (std::exchange(titlebarHeld_, false)) tracking_->lTitlebar_MouseUp();
 }
@@ -497,6 +508,7 @@ void frmMain::ShowDock(bool shown) {
 
 void frmMain::OnTimer(UINT_PTR id) {
     if (id == tracking::PlayerTracking::kTimer1Id) tracking_->Timer1_Timer();
+    if (id == SongDrag::kScrollTimerId) drag_.OnTimer();
 }
 
 void frmMain::PlNames_DblClick() {
@@ -725,6 +737,10 @@ void frmMain::ShowContextMenu(POINT screen) {
 }
 
 LRESULT frmMain::OnNotify(const NMHDR& header) {
+    if (header.hwndFrom == names_.Tip() && header.code == TTN_GETDISPINFOW) {
+        names_.FillTip(*reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header)));
+        return 0;
+    }
     if (header.idFrom != static_cast<UINT_PTR>(PlNamesView::kControlId)) return 0;
     switch (header.code) {
     case LVN_GETDISPINFOW:
@@ -738,9 +754,17 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_ITEMACTIVATE:  // a double-click on a song (Enter is a key of the window)
         Command(IDM_PLAY);
         return 0;
-    case LVN_KEYDOWN:
-        if (reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey == VK_TAB) MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    case LVN_KEYDOWN: {
+        const WORD key = reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey;
+        if (key == VK_TAB) MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        if (key == VK_ESCAPE) drag_.Cancel();
         return 0;
+    }
+    case LVN_BEGINDRAG:
+        drag_.Begin(hwnd_, static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW*>(&header)->iItem), dpi_);
+        return 0;
+    case NM_CUSTOMDRAW:
+        return drag_.CustomDraw(*reinterpret_cast<const NMLVCUSTOMDRAW*>(&header));
     case NM_SETFOCUS:  // the list took the focus, by a click or by Tab
         FocusButton(-1);
         return 0;
@@ -756,6 +780,9 @@ void frmMain::SyncCount() {
 
 void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t count) {
     if (!hwnd_) return;
+    // A key, an undo or a finished check that changes the songs under a drag ends it: the dragged one may
+    // be gone or elsewhere. Songs appended at the end by a folder scan leave it be.
+    if (change != ListChange::Appended) drag_.Cancel();
     switch (change) {
     case ListChange::Appended:
         if (!countPending_) {

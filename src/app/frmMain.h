@@ -16,6 +16,7 @@
 #include "PlNamesView.h"
 #include "ZoneAccessible.h"
 #include "Skin.h"
+#include "SongDrag.h"
 #include "adding/AddDir.h"
 #include "adding/AddFile.h"
 #include "platform/DropTarget.h"
@@ -46,6 +47,8 @@ public:
     // The arrows, Home, End, Page Up and Page Down in the list, moved by the window itself; true when msg
     // was one of them.
     bool TakeListKey(const MSG& msg);
+    // Every message on its way from the message loop: the list's mouse messages go to its title tip.
+    void RelayToTips(const MSG& msg) { names_.RelayToTip(msg); }
 
     // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
     // once the window has shown, from the message loop.
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<platform::FileDropTarget> listDrop_;
 
     PlNamesView names_;
+    SongDrag drag_;
     MenuWindow menu_;
     Skin skin_;
     HCURSOR cursor_ = nullptr;

@@ -23,5 +23,7 @@ inline constexpr unsigned kHandOffWrittenMessage = kAppMessageBase + 0x21;
 // The player tracking's 100 ms tick. The folder scan's batch timer is a WindowTimer, whose id is its
 // target's address and which never reaches the window procedure.
 inline constexpr unsigned kTimer1Id = 1;
+// A song dragged in the list scrolls it while the pointer is held at its top or bottom edge.
+inline constexpr unsigned kDragScrollTimerId = 2;
 
 }  // namespace veltra
