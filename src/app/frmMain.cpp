@@ -665,8 +665,8 @@ bool frmMain::TakeListKey(const MSG& msg) {
         return false;
     }
     SyncCount();
-    const ShownRows shown{static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(names_.Handle()))),
-                          static_cast<std::size_t>(std::max(1, ListView_GetCountPerPage(names_.Handle())))};
+    const PageInView shown{static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(names_.Handle()))),
+                           static_cast<std::size_t>(std::max(1, ListView_GetCountPerPage(names_.Handle())))};
     const std::ptrdiff_t row = RowAfterKey(key, list_.Selected(), list_.Count(), shown);
     if (row >= 0) list_.Select(row);
     return true;

@@ -4,7 +4,7 @@
 
 namespace veltra {
 
-std::ptrdiff_t RowAfterKey(NavigationKey key, std::ptrdiff_t selected, std::size_t count, ShownRows shown) {
+std::ptrdiff_t RowAfterKey(NavigationKey key, std::ptrdiff_t selected, std::size_t count, PageInView shown) {
     if (count == 0) return -1;
     const auto last = static_cast<std::ptrdiff_t>(count - 1);
     if (selected < 0 || selected > last) return 0;

@@ -11,7 +11,7 @@ TEST(RowAfterKey, MovesAsAListOfOneSelectionDoes) {
         NavigationKey key;
         std::ptrdiff_t selected;
         std::size_t count;
-        ShownRows shown;
+        PageInView shown;
         std::ptrdiff_t row;
     };
     const Case cases[] = {
