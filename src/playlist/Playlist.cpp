@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 #include "playlist/Titles.h"
@@ -9,9 +10,21 @@
 namespace veltra {
 
 // In the order of StepLabel.
-constexpr const wchar_t* kStepNames[] = {L"Add File",      L"Drop",   L"Paste",      L"Add Folder",
-                                         L"Load Playlist", L"Delete", L"Delete All", L"Move"};
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Move) + 1);
+constexpr const wchar_t* kStepNames[] = {L"Add File",
+                                         L"Drop",
+                                         L"Paste",
+                                         L"Add Folder",
+                                         L"Load Playlist",
+                                         L"Delete",
+                                         L"Delete All",
+                                         L"Move",
+                                         L"Remove Duplicates",
+                                         L"Remove Missing Files",
+                                         L"Sort by Title",
+                                         L"Sort by Path",
+                                         L"Reverse",
+                                         L"Shuffle"};
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Shuffle) + 1);
 
 const wchar_t* StepName(StepLabel label) { return kStepNames[static_cast<std::size_t>(label)]; }
 
@@ -104,6 +117,48 @@ void Playlist::MoveTo(std::size_t from, std::size_t to) {
     if (observer_) observer_->OnSelectionChanged(selected_);
 }
 
+bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
+    const std::size_t count = songs_.Size();
+    bool same = kept.size() == count;
+    for (std::size_t i = 0; same && i < kept.size(); ++i) same = kept[i] == i;
+    if (same) return false;
+
+    // Where each old position went; kGone for the songs removed.
+    constexpr std::uint32_t kGone = 0xFFFFFFFF;
+    std::vector<std::uint32_t> placeOf(count, kGone);
+    for (std::size_t i = 0; i < kept.size(); ++i) placeOf[kept[i]] = static_cast<std::uint32_t>(i);
+
+    // The step holds the list as it was: a copy of the slots, sharing the text blocks with the list.
+    if (Record* step = Open(StepKind::Replace, label)) {
+        step->songs = songs_;
+        Trim();
+    }
+    songs_.Rearrange(kept);
+
+    if (tnum_ > 0 && tnum_ <= count) {
+        const std::size_t current = tnum_ - 1;
+        if (placeOf[current] != kGone) {
+            tnum_ = std::size_t{placeOf[current]} + 1;
+        } else {
+            // The first song after it that stays, in the list's new order; the last one when none does.
+            std::size_t next = kept.size();
+            for (std::size_t old = current + 1; old < count; ++old) {
+                if (placeOf[old] != kGone) {
+                    next = placeOf[old];
+                    break;
+                }
+            }
+            tnum_ = kept.empty() ? 1 : std::min(next, kept.size() - 1) + 1;
+        }
+    }
+    const bool selectionStays = selected_ >= 0 && placeOf[static_cast<std::size_t>(selected_)] != kGone;
+    selected_ = selectionStays ? placeOf[static_cast<std::size_t>(selected_)] : kNoSelection;
+    Notify(ListChange::Changed, 0, songs_.Size());
+    if (observer_) observer_->OnSelectionChanged(selected_);
+    SetUpDn();
+    return true;
+}
+
 bool Playlist::PlNames_DblClick() {
     if (selected_ < 0) return false;
     tnum_ = static_cast<std::size_t>(selected_) + 1;
@@ -185,17 +240,24 @@ Playlist::Record* Playlist::Open(StepKind kind, StepLabel label) {
 
 void Playlist::Trim() {
     // The oldest steps go first; the newest step that can be undone always stays.
-    std::size_t held = HeldBytes();
-    while (!steps_.empty() && done_ > 1 && (steps_.size() > kMaxSteps || held > maxHeldBytes_)) {
-        held -= steps_.front().songs.Bytes();
+    while (!steps_.empty() && done_ > 1 && (steps_.size() > kMaxSteps || HeldBytes() > maxHeldBytes_)) {
         steps_.pop_front();
         --done_;
     }
 }
 
+// The steps' slots, and the text blocks they refer to that the list does not, each block once: the
+// Arrange commands' steps share all their text with the list and with each other.
 std::size_t Playlist::HeldBytes() const {
+    std::unordered_set<const void*> counted;
+    for (const SongStore::BlockBytes& block : songs_.Blocks()) counted.insert(block.text);
     std::size_t held = 0;
-    for (const Record& step : steps_) held += step.songs.Bytes();
+    for (const Record& step : steps_) {
+        held += step.songs.SlotBytes();
+        for (const SongStore::BlockBytes& block : step.songs.Blocks()) {
+            if (counted.insert(block.text).second) held += block.bytes;
+        }
+    }
     return held;
 }
 

@@ -29,7 +29,22 @@ enum class ListChange {
 };
 
 // What a step of the undo history did, as the Undo and Redo commands name it.
-enum class StepLabel { AddFile, Drop, Paste, AddFolder, LoadPlaylist, Delete, DeleteAll, Move };
+enum class StepLabel {
+    AddFile,
+    Drop,
+    Paste,
+    AddFolder,
+    LoadPlaylist,
+    Delete,
+    DeleteAll,
+    Move,
+    RemoveDuplicates,
+    RemoveMissingFiles,
+    SortByTitle,
+    SortByPath,
+    Reverse,
+    Shuffle,
+};
 
 // "Delete", "Load Playlist", ...: the words after "Undo " and "Redo ".
 const wchar_t* StepName(StepLabel label);
@@ -113,6 +128,12 @@ public:
     void MovePLe(std::ptrdiff_t d);
     // Takes the song at from out and puts it in at to, and selects it there (a drag in the list).
     void MoveTo(std::size_t from, std::size_t to);
+    // Keeps the songs at the positions kept, in that order (an Arrange command's result; each position at
+    // most once), as one step. The selection stays on its song, or goes when the song was removed. The
+    // current track follows its song too; when that song was removed it becomes the first song after it
+    // that stays (the last song when none does), so the next hand-off starts about where the player was.
+    // Returns false, recording nothing, when the list stays as it was.
+    bool Rearrange(std::vector<std::uint32_t> kept, StepLabel label);
     // Makes the selected song the current track. Returns whether the list is to be handed to the
     // player now; a double-click with nothing selected does nothing.
     bool PlNames_DblClick();

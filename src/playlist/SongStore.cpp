@@ -220,6 +220,15 @@ std::size_t SongStore::Bytes() const {
     return slots_.size() * sizeof(Slot) + chars * sizeof(wchar_t);
 }
 
+std::size_t SongStore::SlotBytes() const { return slots_.size() * sizeof(Slot); }
+
+std::vector<SongStore::BlockBytes> SongStore::Blocks() const {
+    std::vector<BlockBytes> blocks;
+    blocks.reserve(blocks_.size());
+    for (const Block& block : blocks_) blocks.push_back({block.text.get(), block.capacity * sizeof(wchar_t)});
+    return blocks;
+}
+
 std::size_t SongStore::CharsOf(const Slot& slot) const {
     const bool ownTitle = slot.title != kTitleFromFile && slot.title != kTitleIsPath;
     return std::size_t{slot.pathLength} + (ownTitle ? slot.title : 0);

@@ -66,6 +66,14 @@ public:
     void Move(std::size_t from, std::size_t to);
     // What the store holds in memory: its slots and the blocks it refers to, shared or not.
     std::size_t Bytes() const;
+    // The same in parts, for counting the memory of stores that share blocks once: the slots, and each
+    // block by its text's address.
+    std::size_t SlotBytes() const;
+    struct BlockBytes {
+        const void* text;
+        std::size_t bytes;
+    };
+    std::vector<BlockBytes> Blocks() const;
 
 private:
     struct Slot {
