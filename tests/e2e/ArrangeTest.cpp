@@ -117,10 +117,17 @@ TEST_F(ArrangeTest, DuplicatesSortsReverseAndShuffleEachUndoneExactly) {
         std::vector<std::wstring> after;
     };
     const Row rows[] = {
-        {"remove duplicates", kDuplicates, 3, {L"Song 10", L"Alpha", L"Song 2", L"Delta", L"Gamma", L"Song 1", L"Echo"}},
-        {"sort by title (natural, stable)", kByTitle, 2,
+        {"remove duplicates",
+         kDuplicates,
+         3,
+         {L"Song 10", L"Alpha", L"Song 2", L"Delta", L"Gamma", L"Song 1", L"Echo"}},
+        {"sort by title (natural, stable)",
+         kByTitle,
+         2,
          {L"Alpha", L"Delta", L"Echo", L"Gamma", L"Song 1", L"Song 2", L"Song 10", L"SONG 10"}},
-        {"sort by path", kByPath, 2,
+        {"sort by path",
+         kByPath,
+         2,
          {L"Gamma", L"Delta", L"Echo", L"Song 1", L"Song 2", L"Song 10", L"SONG 10", L"Alpha"}},
         {"reverse", kReverse, 0, {L"Echo", L"Song 1", L"Gamma", L"Delta", L"SONG 10", L"Song 2", L"Alpha", L"Song 10"}},
     };
@@ -157,8 +164,7 @@ TEST_F(ArrangeTest, DuplicatesSortsReverseAndShuffleEachUndoneExactly) {
 
 TEST_F(ArrangeTest, RemoveMissingFilesKeepsUrlsAndSharesThatDoNotAnswer) {
     CreateDirectoryW(Music().c_str(), nullptr);
-    for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3", L"d.mp3", L"e.mp3"})
-        WriteBytes(Music() + name, "x");
+    for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3", L"d.mp3", L"e.mp3"}) WriteBytes(Music() + name, "x");
     // 192.0.2.1 is set aside for documentation: no host answers there.
     const std::string lines =
         "a.mp3\r\nb.mp3\r\n\\\\192.0.2.1\\share\\net.mp3\r\nc.mp3\r\nhttp://example.com/stream.mp3\r\n"
