@@ -123,36 +123,42 @@ bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
     for (std::size_t i = 0; same && i < kept.size(); ++i) same = kept[i] == i;
     if (same) return false;
 
-    // Where each old position went; kGone for the songs removed.
-    constexpr std::uint32_t kGone = 0xFFFFFFFF;
-    std::vector<std::uint32_t> placeOf(count, kGone);
-    for (std::size_t i = 0; i < kept.size(); ++i) placeOf[kept[i]] = static_cast<std::uint32_t>(i);
-
-    // The step holds the list as it was: a copy of the slots, sharing the text blocks with the list.
-    if (Record* step = Open(StepKind::Replace, label)) {
-        step->songs = songs_;
-        Trim();
-    }
-    songs_.Rearrange(kept);
-
-    if (tnum_ > 0 && tnum_ <= count) {
-        const std::size_t current = tnum_ - 1;
-        if (placeOf[current] != kGone) {
-            tnum_ = std::size_t{placeOf[current]} + 1;
-        } else {
-            // The first song after it that stays, in the list's new order; the last one when none does.
-            std::size_t next = kept.size();
-            for (std::size_t old = current + 1; old < count; ++old) {
-                if (placeOf[old] != kGone) {
-                    next = placeOf[old];
-                    break;
-                }
-            }
-            tnum_ = kept.empty() ? 1 : std::min(next, kept.size() - 1) + 1;
+    // Where the selected song and the current track went, and the first song after the current track that
+    // stays, in one pass (a table of every song's new place costs more than the rest on a long list).
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t current = tnum_ > 0 && tnum_ <= count ? tnum_ - 1 : kNone;
+    std::ptrdiff_t selected = kNoSelection;
+    std::size_t currentPlace = kNone, nextOld = kNone, nextPlace = kNone;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::size_t old = kept[i];
+        if (static_cast<std::ptrdiff_t>(old) == selected_) selected = static_cast<std::ptrdiff_t>(i);
+        if (old == current) {
+            currentPlace = i;
+        } else if (current != kNone && old > current && old < nextOld) {
+            nextOld = old;
+            nextPlace = i;
         }
     }
-    const bool selectionStays = selected_ >= 0 && placeOf[static_cast<std::size_t>(selected_)] != kGone;
-    selected_ = selectionStays ? placeOf[static_cast<std::size_t>(selected_)] : kNoSelection;
+
+    // The list as it was goes into the step whole; the new list shares its text and has slots of its own.
+    SongStore arranged = songs_.Rearranged(kept);
+    if (Record* step = Open(StepKind::Replace, label)) {
+        step->songs = std::exchange(songs_, std::move(arranged));
+        Trim();
+    } else {
+        songs_ = std::move(arranged);
+    }
+
+    if (current != kNone) {
+        if (currentPlace != kNone) {
+            tnum_ = currentPlace + 1;
+        } else if (kept.empty()) {
+            tnum_ = 1;
+        } else {
+            tnum_ = (nextPlace != kNone ? nextPlace : kept.size() - 1) + 1;
+        }
+    }
+    selected_ = selected;
     Notify(ListChange::Changed, 0, songs_.Size());
     if (observer_) observer_->OnSelectionChanged(selected_);
     SetUpDn();

@@ -146,6 +146,23 @@ void SongStore::Rearrange(std::span<const std::uint32_t> positions) {
     if (slots_.empty()) Clear();
 }
 
+SongStore SongStore::Rearranged(std::span<const std::uint32_t> positions) const {
+    SongStore arranged;
+    if (positions.empty()) return arranged;
+    arranged.slots_.resize(positions.size());
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        arranged.slots_[i] = slots_[positions[i]];
+        chars += CharsOf(arranged.slots_[i]);
+    }
+    arranged.blocks_ = blocks_;
+    // The last block is full for the new store: this one may go on filling it.
+    arranged.blocks_.back().capacity = arranged.blocks_.back().used;
+    arranged.liveChars_ = chars;
+    arranged.deadChars_ = liveChars_ + deadChars_ - chars;
+    return arranged;
+}
+
 SongStore SongStore::Tail(std::size_t first) const {
     SongStore tail;
     if (first >= slots_.size()) return tail;

@@ -52,6 +52,9 @@ public:
     // Keeps the songs at these positions, in this order (each position at most once): how the Arrange
     // commands apply what they worked out, in the time of copying the 16-byte slots.
     void Rearrange(std::span<const std::uint32_t> positions);
+    // The same as a new store beside this one, sharing its text blocks as a copy does: only the new slots
+    // are written.
+    SongStore Rearranged(std::span<const std::uint32_t> positions) const;
 
     // The songs from first to the end, sharing the text blocks they lie in: the time of copying their
     // 16-byte slots.

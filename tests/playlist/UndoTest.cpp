@@ -279,6 +279,26 @@ TEST(Undo, RearrangeThatChangesNothingIsNoStep) {
     EXPECT_STREQ(StepName(StepLabel::RemoveMissingFiles), L"Remove Missing Files");
 }
 
+TEST(Undo, SongsAddedAroundARearrangeKeepTheirText) {
+    // The arranged list and the one kept for undo share text blocks; songs added to either afterwards
+    // must not write over each other's.
+    Playlist list = Five();
+    std::vector<Snapshot> states = {Take(list)};
+    ASSERT_TRUE(list.Rearrange({4, 2, 0}, StepLabel::RemoveMissingFiles));
+    states.push_back(Take(list));
+    Stage(list, L"after");
+    states.push_back(Take(list));
+    ASSERT_TRUE(list.Undo());
+    ASSERT_TRUE(list.Undo());
+    Stage(list, L"instead");  // appended to the list kept for undo
+    EXPECT_EQ(list.At(5).path, Path(L"instead"));
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(Take(list), states[0]);
+    ASSERT_TRUE(list.Rearrange({1, 3}, StepLabel::Shuffle));
+    Stage(list, L"last");
+    EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"b", Path(L"b")}, {L"d", Path(L"d")}, {L"last", Path(L"last")}}));
+}
+
 TEST(Undo, RearrangeStepsHoldOnlyTheirSlots) {
     // 10,000 songs with 200-character paths (4 MB of text): three arrangements hold 16 bytes a song
     // each, not the text again, which stays shared with the list.
