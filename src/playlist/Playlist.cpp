@@ -140,22 +140,34 @@ bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
         }
     }
 
-    // The list as it was goes into the step whole; the new list shares its text and has slots of its own.
-    SongStore arranged = songs_.Rearranged(kept);
-    if (Record* step = Open(StepKind::Replace, label)) {
-        step->songs = std::exchange(songs_, std::move(arranged));
-        Trim();
+    if (kept.size() == count) {
+        // A new order of every song (a sort, Reverse, Shuffle): the songs change places where they are,
+        // and the step keeps the order to take them back; on a long list fresh memory for a second list
+        // of slots costs more than the moves.
+        songs_.Permute(kept);
+        if (Record* step = Open(StepKind::Permute, label)) {
+            step->order = std::move(kept);
+            Trim();
+        }
     } else {
-        songs_ = std::move(arranged);
+        // The list as it was goes into the step whole; the new list shares its text and has slots of its own.
+        SongStore arranged = songs_.Rearranged(kept);
+        if (Record* step = Open(StepKind::Replace, label)) {
+            step->songs = std::exchange(songs_, std::move(arranged));
+            Trim();
+        } else {
+            songs_ = std::move(arranged);
+        }
     }
+    const std::size_t size = songs_.Size();
 
     if (current != kNone) {
         if (currentPlace != kNone) {
             tnum_ = currentPlace + 1;
-        } else if (kept.empty()) {
+        } else if (size == 0) {
             tnum_ = 1;
         } else {
-            tnum_ = (nextPlace != kNone ? nextPlace : kept.size() - 1) + 1;
+            tnum_ = (nextPlace != kNone ? nextPlace : size - 1) + 1;
         }
     }
     selected_ = selected;
@@ -259,7 +271,7 @@ std::size_t Playlist::HeldBytes() const {
     for (const SongStore::BlockBytes& block : songs_.Blocks()) counted.insert(block.text);
     std::size_t held = 0;
     for (const Record& step : steps_) {
-        held += step.songs.SlotBytes();
+        held += step.songs.SlotBytes() + step.order.size() * sizeof(std::uint32_t);
         for (const SongStore::BlockBytes& block : step.songs.Blocks()) {
             if (counted.insert(block.text).second) held += block.bytes;
         }
@@ -300,6 +312,10 @@ bool Playlist::Undo() {
         std::swap(songs_, step.songs);
         Notify(ListChange::Changed, 0, songs_.Size());
         break;
+    case StepKind::Permute:
+        songs_.Unpermute(step.order);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
     }
     --done_;
     Restore(step.before);
@@ -327,6 +343,10 @@ bool Playlist::Redo() {
         break;
     case StepKind::Replace:
         std::swap(songs_, step.songs);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
+    case StepKind::Permute:
+        songs_.Permute(step.order);
         Notify(ListChange::Changed, 0, songs_.Size());
         break;
     }

@@ -160,7 +160,7 @@ public:
     std::size_t HeldBytes() const;
 
 private:
-    enum class StepKind { Append, Remove, Move, Replace };
+    enum class StepKind { Append, Remove, Move, Replace, Permute };
     struct State {
         std::ptrdiff_t selected = kNoSelection;
         std::size_t tnum = 0;
@@ -174,6 +174,8 @@ private:
         std::size_t second = 0;
         // Append: the appended songs while undone; Remove: the song; Replace: the other list.
         SongStore songs;
+        // Permute: the new order, song i being the old song order[i].
+        std::vector<std::uint32_t> order;
         State before;
         State after;  // taken when the step is undone
     };

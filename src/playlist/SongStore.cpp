@@ -146,6 +146,36 @@ void SongStore::Rearrange(std::span<const std::uint32_t> positions) {
     if (slots_.empty()) Clear();
 }
 
+// Each cycle of the order is followed once: a slot is read and written once, in place.
+void SongStore::Permute(std::span<const std::uint32_t> order) {
+    std::vector<bool> done(slots_.size());
+    for (std::size_t start = 0; start < slots_.size(); ++start) {
+        if (done[start]) continue;
+        const Slot first = slots_[start];
+        std::size_t at = start;
+        for (std::size_t from = order[at]; from != start; at = from, from = order[at]) {
+            slots_[at] = slots_[from];
+            done[at] = true;
+        }
+        slots_[at] = first;
+        done[at] = true;
+    }
+}
+
+void SongStore::Unpermute(std::span<const std::uint32_t> order) {
+    std::vector<bool> done(slots_.size());
+    for (std::size_t start = 0; start < slots_.size(); ++start) {
+        if (done[start]) continue;
+        Slot moving = slots_[start];  // belongs at order[start]
+        for (std::size_t to = order[start]; to != start; to = order[to]) {
+            std::swap(moving, slots_[to]);
+            done[to] = true;
+        }
+        slots_[start] = moving;
+        done[start] = true;
+    }
+}
+
 SongStore SongStore::Rearranged(std::span<const std::uint32_t> positions) const {
     SongStore arranged;
     if (positions.empty()) return arranged;

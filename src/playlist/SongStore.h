@@ -52,6 +52,10 @@ public:
     // Keeps the songs at these positions, in this order (each position at most once): how the Arrange
     // commands apply what they worked out, in the time of copying the 16-byte slots.
     void Rearrange(std::span<const std::uint32_t> positions);
+    // The songs put in a new order in place, song i of the new order being song order[i] of the old (order
+    // holds every position once); Unpermute puts them back. No memory is taken beyond a bit per song.
+    void Permute(std::span<const std::uint32_t> order);
+    void Unpermute(std::span<const std::uint32_t> order);
     // The same as a new store beside this one, sharing its text blocks as a copy does: only the new slots
     // are written.
     SongStore Rearranged(std::span<const std::uint32_t> positions) const;
