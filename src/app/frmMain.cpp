@@ -567,7 +567,7 @@ void frmMain::Arrange(UINT command) {
         ShowStatus(L"Reversed");
         break;
     case IDM_SHUFFLE:
-        list_.Rearrange(Shuffled(before, platform::RandomSeed()), StepLabel::Shuffle);
+        list_.Shuffle(platform::RandomSeed());
         ShowStatus(L"Shuffled");
         break;
     default:

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "playlist/Arrange.h"
 #include "playlist/Titles.h"
 
 namespace veltra {
@@ -117,33 +118,47 @@ void Playlist::MoveTo(std::size_t from, std::size_t to) {
     if (observer_) observer_->OnSelectionChanged(selected_);
 }
 
-bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
-    const std::size_t count = songs_.Size();
-    bool same = kept.size() == count;
-    for (std::size_t i = 0; same && i < kept.size(); ++i) same = kept[i] == i;
-    if (same) return false;
+namespace {
 
-    // Where the selected song and the current track went, and the first song after the current track that
-    // stays, in one pass (a table of every song's new place costs more than the rest on a long list).
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    const std::size_t current = tnum_ > 0 && tnum_ <= count ? tnum_ - 1 : kNone;
-    std::ptrdiff_t selected = kNoSelection;
-    std::size_t currentPlace = kNone, nextOld = kNone, nextPlace = kNone;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool Unchanged(const std::vector<std::uint32_t>& kept, std::size_t count) {
+    if (kept.size() != count) return false;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Where the selected song and the current track go, and the first song after the current track that
+// stays, in one pass (a table of every song's new place costs more than the rest on a long list).
+Playlist::Places Playlist::PlacesAfter(const std::vector<std::uint32_t>& kept) const {
+    Places places;
+    places.current = tnum_ > 0 && tnum_ <= songs_.Size() ? tnum_ - 1 : kNone;
+    places.currentPlace = places.nextPlace = kNone;
+    std::size_t nextOld = kNone;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const std::size_t old = kept[i];
-        if (static_cast<std::ptrdiff_t>(old) == selected_) selected = static_cast<std::ptrdiff_t>(i);
-        if (old == current) {
-            currentPlace = i;
-        } else if (current != kNone && old > current && old < nextOld) {
+        if (static_cast<std::ptrdiff_t>(old) == selected_) places.selected = static_cast<std::ptrdiff_t>(i);
+        if (old == places.current) {
+            places.currentPlace = i;
+        } else if (places.current != kNone && old > places.current && old < nextOld) {
             nextOld = old;
-            nextPlace = i;
+            places.nextPlace = i;
         }
     }
+    return places;
+}
 
-    if (kept.size() == count) {
-        // A new order of every song (a sort, Reverse, Shuffle): the songs change places where they are,
-        // and the step keeps the order to take them back; on a long list fresh memory for a second list
-        // of slots costs more than the moves.
+bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
+    if (Unchanged(kept, songs_.Size())) return false;
+    const Places places = PlacesAfter(kept);
+    if (kept.size() == songs_.Size()) {
+        // A new order of every song (a sort, Reverse): the songs change places where they are, and the
+        // step keeps the order to take them back; on a long list fresh memory for a second list of slots
+        // costs more than the moves.
         songs_.Permute(kept);
         if (Record* step = Open(StepKind::Permute, label)) {
             step->order = std::move(kept);
@@ -159,22 +174,43 @@ bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
             songs_ = std::move(arranged);
         }
     }
-    const std::size_t size = songs_.Size();
+    Arranged(places);
+    return true;
+}
 
-    if (current != kNone) {
-        if (currentPlace != kNone) {
-            tnum_ = currentPlace + 1;
+bool Playlist::Shuffle(std::uint64_t seed) {
+    const std::size_t count = songs_.Size();
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+    ShuffleSwaps(count, seed, [&](std::size_t a, std::size_t b) {
+        std::swap(order[a], order[b]);
+        songs_.Swap(a, b);
+    });
+    if (Unchanged(order, count)) return false;  // the songs are back where they were too
+    const Places places = PlacesAfter(order);
+    if (Record* step = Open(StepKind::Permute, StepLabel::Shuffle)) {
+        step->order = std::move(order);
+        Trim();
+    }
+    Arranged(places);
+    return true;
+}
+
+void Playlist::Arranged(const Places& places) {
+    const std::size_t size = songs_.Size();
+    if (places.current != kNone) {
+        if (places.currentPlace != kNone) {
+            tnum_ = places.currentPlace + 1;
         } else if (size == 0) {
             tnum_ = 1;
         } else {
-            tnum_ = (nextPlace != kNone ? nextPlace : size - 1) + 1;
+            tnum_ = (places.nextPlace != kNone ? places.nextPlace : size - 1) + 1;
         }
     }
-    selected_ = selected;
-    Notify(ListChange::Changed, 0, songs_.Size());
+    selected_ = places.selected;
+    Notify(ListChange::Changed, 0, size);
     if (observer_) observer_->OnSelectionChanged(selected_);
     SetUpDn();
-    return true;
 }
 
 bool Playlist::PlNames_DblClick() {

@@ -134,6 +134,10 @@ public:
     // that stays (the last song when none does), so the next hand-off starts about where the player was.
     // Returns false, recording nothing, when the list stays as it was.
     bool Rearrange(std::vector<std::uint32_t> kept, StepLabel label);
+    // Rearrange(Shuffled(Count(), seed), StepLabel::Shuffle), the songs exchanged where they are as the
+    // order is drawn: on a long list a second pass through the songs in the drawn order costs more than
+    // the draw.
+    bool Shuffle(std::uint64_t seed);
     // Makes the selected song the current track. Returns whether the list is to be handed to the
     // player now; a double-click with nothing selected does nothing.
     bool PlNames_DblClick();
@@ -180,6 +184,14 @@ private:
         State after;  // taken when the step is undone
     };
 
+    // Where the selection and the current track go with a rearrangement.
+    struct Places {
+        std::ptrdiff_t selected = kNoSelection;
+        std::size_t current = 0, currentPlace = 0, nextPlace = 0;
+    };
+    Places PlacesAfter(const std::vector<std::uint32_t>& kept) const;
+    // After the songs were arranged: the selection and current track moved, the view told.
+    void Arranged(const Places& places);
     void BeginStep(StepLabel label);
     void EndStep();
     // The step a change is recorded in: the open scope's own when it has one already (a load's clear

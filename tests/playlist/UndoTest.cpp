@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "playlist/Arrange.h"
 #include "playlist/Playlist.h"
 
 namespace veltra {
@@ -266,6 +267,15 @@ TEST(Undo, RearrangeKeepsSelectionAndCurrentTrackOnTheirSongs) {
         EXPECT_EQ(list.Selected(), row.selectedAfter);
         EXPECT_EQ(list.TNum(), row.tnumAfter);
         EXPECT_EQ(list.UpDownEnabled(), !row.kept.empty());
+    }
+}
+
+TEST(Undo, ShuffleInPlaceIsTheOrderShuffledDraws) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 12345u}) {
+        Playlist drawn = Five(), inPlace = Five();
+        const bool changes = drawn.Rearrange(Shuffled(5, seed), StepLabel::Shuffle);
+        EXPECT_EQ(inPlace.Shuffle(seed), changes);
+        EXPECT_EQ(Take(inPlace), Take(drawn)) << "seed " << seed;
     }
 }
 
