@@ -200,12 +200,13 @@ TEST_F(ArrangeTest, RemoveMissingFilesKeepsUrlsAndSharesThatDoNotAnswer) {
     ASSERT_TRUE(app.WaitForTitles(start)) << "undone";
     ExpectHandOffUntouched(app);
 
-    // Exit while a check runs ends the program at once.
+    // Exit right after a check began ends the program at once (under Wine the share fails at once, so the
+    // check may be over by then; the checker's own tests cancel one that hangs).
     Choose(app, 0, kMissing);
     const double exitAt = NowMs();
     app.ClickZone(kExitZone);
-    ASSERT_TRUE(app.WaitForExit(5s).has_value()) << "Exit during the check";
-    std::printf("Exit during the check: %.0f ms\n", NowMs() - exitAt);
+    ASSERT_TRUE(app.WaitForExit(5s).has_value()) << "Exit right after a check began";
+    std::printf("Exit right after a check began: %.0f ms\n", NowMs() - exitAt);
 }
 
 }  // namespace
