@@ -209,5 +209,45 @@ TEST_F(ArrangeTest, RemoveMissingFilesKeepsUrlsAndSharesThatDoNotAnswer) {
     std::printf("Exit right after a check began: %.0f ms\n", NowMs() - exitAt);
 }
 
+// The user deletes a song while 20,000 files are checked: the delete stays, the missing files go, and
+// both undo one by one. Whether the delete lands before or after the check's answers, the list ends the
+// same: the answers are applied by path to the list as it is then.
+TEST_F(ArrangeTest, ADeleteWhileFilesAreCheckedIsKept) {
+    constexpr int kSongs = 20000;
+    CreateDirectoryW(Music().c_str(), nullptr);
+    std::string lines;
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < kSongs; ++i) {
+        const std::wstring folder = Music() + L"album " + std::to_wstring(i / 1000) + L"\\";
+        if (i % 1000 == 0) CreateDirectoryW(folder.c_str(), nullptr);
+        const std::string name = "Song " + std::to_string(100000 + i).substr(1);
+        WriteBytes(folder + std::wstring(name.begin(), name.end()) + L".mp3", "");
+        lines += "album " + std::to_string(i / 1000) + "\\" + name + ".mp3\r\n";
+        titles.emplace_back(name.begin(), name.end());
+    }
+    Program app(folder_.Path(), L"", Playlist(lines));
+    Loaded(app, kSongs);
+    std::vector<std::wstring> kept;
+    for (int i = 0; i < kSongs; ++i) {
+        const std::wstring name = titles[static_cast<std::size_t>(i)];
+        if (i % 100 == 50) {
+            DeleteFileW((Music() + L"album " + std::to_wstring(i / 1000) + L"\\" + name + L".mp3").c_str());
+        } else if (i != 0) {
+            kept.push_back(name);
+        }
+    }
+
+    Choose(app, 0, kMissing);
+    PressKey(VK_DELETE);  // the first song, right-clicked so selected
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == static_cast<int>(kept.size()); }, 30s)) << app.Count();
+    EXPECT_EQ(app.Titles(0, app.Count()), kept);
+    Undo();
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == kSongs - 1; }));
+    Undo();
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == kSongs; }));
+    EXPECT_EQ(app.Titles(0, kSongs), titles);
+    ExpectHandOffUntouched(app);
+}
+
 }  // namespace
 }  // namespace veltra::test
