@@ -49,7 +49,7 @@ mkdir -p "$work"
 echo "Benchmarks under Wine, pinned to CPU 0, medians of $runs runs (progress on stderr)" >&2
 status=0
 taskset -c 0 wine "$build/veltra-bench.exe" "$(windows_path "$work")" "$(windows_path "$build/VeltraPlaylist.exe")" \
-    "$(windows_path "$build/bench-minimal-window.exe")" "$runs" "${2:-load,large,xspf,edit,handoff,start}" \
+    "$(windows_path "$build/bench-minimal-window.exe")" "$runs" "${2:-load,large,xspf,edit,handoff,start,arrange,missing}" \
     2> >(grep -v '^wine: Read access denied' >&2) || status=$?
 rm -rf "$work"
 

@@ -34,6 +34,10 @@ struct Box {
 inline constexpr Box kPlNames = {24, 96, 225, 147};
 inline constexpr Box kDock = {16, 294, 49, 17};
 inline constexpr Box kTitlebar = {64, 0, 148, 37};
+// What an Arrange command did, for a few seconds: in the bottom bar right of the "?" button, in the
+// "< Dock" label's font and colour.
+inline constexpr Box kStatus = {142, 294, 140, 17};
+inline constexpr unsigned kStatusMilliseconds = 4000;
 
 enum class HotZone { None, lTitlebar, File, Add, Delete, Up, Down, Exit, About, Dock };
 
@@ -57,6 +61,17 @@ inline constexpr ZonePlace kHotZones[] = {
     {HotZone::Dock, kDock, IDM_DOCK},
 };
 // clang-format on
+
+constexpr bool OverlapsNoZone(const Box& box) {
+    for (const ZonePlace& place : kHotZones) {
+        const Box& z = place.box;
+        if (box.left < z.left + z.width && z.left < box.left + box.width && box.top < z.top + z.height &&
+            z.top < box.top + box.height)
+            return false;
+    }
+    return true;
+}
+static_assert(OverlapsNoZone(kStatus), "the status text covers no button");
 
 // The painted buttons as the keyboard and assistive technology reach them: Tab goes from the list through
 // them in this order, and a screen reader reads them by these names.
@@ -113,6 +128,20 @@ inline constexpr ContextItem kContextItems[] = {
     {IDM_REDO, L"&Redo", L"Ctrl+Y"},
     {0, nullptr, nullptr},
     {IDM_FIND, L"F&ind\u2026", L"Ctrl+F"},
+    {0, nullptr, nullptr},
+    {IDM_ARRANGE_MENU, L"&Arrange", nullptr},
+};
+
+// The Arrange submenu (IDM_ARRANGE_MENU above).
+inline constexpr ContextItem kArrangeItems[] = {
+    {IDM_REMOVE_DUPLICATES, L"Remove &duplicates", nullptr},
+    {IDM_REMOVE_MISSING, L"Remove &missing files", nullptr},
+    {0, nullptr, nullptr},
+    {IDM_SORT_BY_TITLE, L"Sort by &title", nullptr},
+    {IDM_SORT_BY_PATH, L"Sort by &path", nullptr},
+    {0, nullptr, nullptr},
+    {IDM_REVERSE, L"&Reverse", nullptr},
+    {IDM_SHUFFLE, L"&Shuffle", nullptr},
 };
 // clang-format on
 
@@ -134,6 +163,7 @@ constexpr bool AccessKeysOnceEach(std::span<const ContextItem> items) {
     return true;
 }
 static_assert(AccessKeysOnceEach(kContextItems), "a key shared by two items only moves between them");
+static_assert(AccessKeysOnceEach(kArrangeItems), "a key shared by two items only moves between them");
 
 enum class Popup { Add, Del, FileOpts };
 

@@ -56,18 +56,33 @@ UINT MenuWindow::Track(Popup popup, HWND over, POINT at) {
     return 0;
 }
 
+namespace {
+
+bool AppendLines(HMENU menu, const std::vector<MenuWindow::Line>& lines) {
+    for (const MenuWindow::Line& line : lines) {
+        const UINT state = line.enabled ? MF_ENABLED : MF_GRAYED;
+        if (!line.submenu.empty()) {
+            platform::UniqueMenu submenu(CreatePopupMenu());
+            if (!submenu || !AppendLines(submenu.get(), line.submenu)) return false;
+            // The menu destroys the submenu it was given along with itself.
+            if (!AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(submenu.get()), line.caption.c_str()))
+                return false;
+            submenu.release();
+        } else if (line.command == 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING | state, line.command, line.caption.c_str());
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 UINT MenuWindow::TrackContext(const std::vector<Line>& lines, HWND over, POINT screen) {
     if (!EnsureCreated()) return 0;
     platform::UniqueMenu menu(CreatePopupMenu());
-    if (!menu) return 0;
-    for (const Line& line : lines) {
-        if (line.command == 0) {
-            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-        } else {
-            AppendMenuW(menu.get(), MF_STRING | (line.enabled ? MF_ENABLED : MF_GRAYED), line.command,
-                        line.caption.c_str());
-        }
-    }
+    if (!menu || !AppendLines(menu.get(), lines)) return 0;
     const BOOL chosen =
         TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                        screen.x, screen.y, 0, over, nullptr);

@@ -31,6 +31,7 @@ public:
         UINT command;          // 0: a separator line
         std::wstring caption;  // with its key after a tab
         bool enabled;
+        std::vector<Line> submenu;  // when not empty, the line opens these (command unused)
     };
     // Shows the lines as a context menu at a screen point and waits until it closes; the command
     // chosen with either button or its access key, 0 for none.

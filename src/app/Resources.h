@@ -32,6 +32,14 @@
 #define IDM_FIND_NEXT 126
 #define IDM_FIND_PREVIOUS 127
 #define IDM_CONTEXT_MENU 128
+// The context menu's Arrange submenu, and its commands.
+#define IDM_ARRANGE_MENU 130
+#define IDM_REMOVE_DUPLICATES 131
+#define IDM_REMOVE_MISSING 132
+#define IDM_SORT_BY_TITLE 133
+#define IDM_SORT_BY_PATH 134
+#define IDM_REVERSE 135
+#define IDM_SHUFFLE 136
 
 // The skin and the cursor drawn for the larger scales (IDR_SKIN and IDC_APP_CURSOR are 100 %).
 #define IDR_SKIN_125 11

@@ -13,6 +13,9 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowIds.h"
 #include "platform/MonitorDpi.h"
+#include "platform/Random.h"
+#include "platform/WindowPost.h"
+#include "playlist/Arrange.h"
 #include "playlist/Navigation.h"
 #include "playlistfiles/LoadSave.h"
 #include "playlistfiles/PlaylistReader.h"
@@ -200,6 +203,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kHandOffWrittenMessage:
         addDir_.OnHandOffWritten();
         return 0;
+    case kFileCheckDoneMessage:
+        OnFilesChecked();
+        return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
@@ -282,6 +288,9 @@ void frmMain::ApplyDpi(int dpi, const RECT* suggested) {
 }
 
 void frmMain::OnDestroy() {
+    // The checker's threads end within 20 ms of this, a share that does not answer included.
+    fileChecker_.Cancel();
+    checkingFiles_ = false;
     // Drop targets must be revoked while the windows still exist; clients that still hold the accessible
     // object find it cut off from the window.
     listDrop_.reset();
@@ -308,6 +317,14 @@ void frmMain::OnPaint() {
         SetTextColor(dc, kDockColour);
         RECT place = dpi_.Scale(kDock);
         DrawTextW(dc, kDockCaption, -1, &place, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (!status_.empty()) {
+        platform::SelectedObject font(dc, dockFont_.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, kDockColour);
+        RECT place = dpi_.Scale(kStatus);
+        DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &place,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     DrawFocus(dc);
     EndPaint(hwnd_, &ps);
@@ -458,6 +475,14 @@ void frmMain::OnCommand(UINT command) {
     case IDM_FIND_PREVIOUS:
         FindNext(false);
         break;
+    case IDM_REMOVE_DUPLICATES:
+    case IDM_REMOVE_MISSING:
+    case IDM_SORT_BY_TITLE:
+    case IDM_SORT_BY_PATH:
+    case IDM_REVERSE:
+    case IDM_SHUFFLE:
+        Arrange(command);
+        break;
     default:
         break;
     }
@@ -476,8 +501,10 @@ void frmMain::Down_Click() {
 }
 
 void frmMain::Exit_Click() {
-    // Ends at once, a running folder scan included; nothing is saved.
+    // Ends at once, a running folder scan and file check included; nothing is saved.
     addDir_.Stop();
+    fileChecker_.Cancel();
+    checkingFiles_ = false;
     DestroyWindow(hwnd_);
 }
 
@@ -509,6 +536,107 @@ void frmMain::ShowDock(bool shown) {
 void frmMain::OnTimer(UINT_PTR id) {
     if (id == tracking::PlayerTracking::kTimer1Id) tracking_->Timer1_Timer();
     if (id == SongDrag::kScrollTimerId) drag_.OnTimer();
+    if (id == kStatusTimerId) {
+        KillTimer(hwnd_, kStatusTimerId);
+        ShowStatus({}, true);
+    }
+}
+
+namespace {
+
+// "1 duplicate removed", "3 duplicates removed".
+std::wstring Counted(std::size_t count, const wchar_t* one, const wchar_t* many) {
+    return std::to_wstring(count) + L" " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+// The list changes in one step, repainted once; the hand-off file stays as the player has it.
+void frmMain::Arrange(UINT command) {
+    if (!CanRun(command)) return;
+    const SongStore& songs = list_.Songs();
+    const std::size_t before = songs.Size();
+    switch (command) {
+    case IDM_REMOVE_DUPLICATES: {
+        std::vector<std::uint32_t> kept = KeptWithoutDuplicates(songs);
+        const std::size_t removed = before - kept.size();
+        list_.Rearrange(std::move(kept), StepLabel::RemoveDuplicates);
+        ShowStatus(removed == 0 ? L"Nothing to remove" : Counted(removed, L"duplicate removed", L"duplicates removed"));
+        break;
+    }
+    case IDM_REMOVE_MISSING:
+        RemoveMissingFiles();
+        break;
+    case IDM_SORT_BY_TITLE:
+        list_.Rearrange(SortedByTitle(songs), StepLabel::SortByTitle);
+        ShowStatus(L"Sorted by title");
+        break;
+    case IDM_SORT_BY_PATH:
+        list_.Rearrange(SortedByPath(songs), StepLabel::SortByPath);
+        ShowStatus(L"Sorted by path");
+        break;
+    case IDM_REVERSE:
+        list_.Rearrange(Reversed(before), StepLabel::Reverse);
+        ShowStatus(L"Reversed");
+        break;
+    case IDM_SHUFFLE:
+        list_.Shuffle(platform::RandomSeed());
+        ShowStatus(L"Shuffled");
+        break;
+    default:
+        break;
+    }
+}
+
+// The check runs on a copy of the list as it is now, off the window's thread. The user may go on
+// changing the list meanwhile: the answers are then applied by path to the list as it is when they
+// arrive (KeptAfterFileCheck), so a song added or moved since is judged by its path's answer, and a
+// song the check never saw stays.
+void frmMain::RemoveMissingFiles() {
+    if (checkingFiles_) return;
+    checkedSongs_ = list_.Songs();
+    checkedPositions_ = FilesToCheck(checkedSongs_);
+    const bool started = fileChecker_.Start(
+        checkedPositions_.size(),
+        [this](std::size_t i) { return std::wstring(checkedSongs_.Path(checkedPositions_[i])); },
+        [this, window = hwnd_](std::vector<FileCheck> results) {
+            {
+                const std::lock_guard lock(checkMutex_);
+                checkResults_ = std::move(results);
+            }
+            platform::PostToWindow(window, kFileCheckDoneMessage);
+        });
+    if (!started) return;
+    checkingFiles_ = true;
+    ShowStatus(L"Checking files\u2026", true);
+}
+
+void frmMain::OnFilesChecked() {
+    if (!checkingFiles_) return;
+    checkingFiles_ = false;
+    std::vector<FileCheck> results;
+    {
+        const std::lock_guard lock(checkMutex_);
+        results = std::move(checkResults_);
+    }
+    std::vector<std::uint32_t> kept = KeptAfterFileCheck(list_.Songs(), checkedSongs_, checkedPositions_, results);
+    const std::size_t removed = list_.Count() - kept.size();
+    list_.Rearrange(std::move(kept), StepLabel::RemoveMissingFiles);
+    checkedSongs_ = SongStore();
+    checkedPositions_ = {};
+    ShowStatus(removed == 0 ? L"Nothing to remove"
+                            : Counted(removed, L"missing file removed", L"missing files removed"));
+}
+
+void frmMain::ShowStatus(std::wstring text, bool lasting) {
+    status_ = std::move(text);
+    if (lasting) {
+        KillTimer(hwnd_, kStatusTimerId);
+    } else {
+        SetTimer(hwnd_, kStatusTimerId, kStatusMilliseconds, nullptr);
+    }
+    const RECT place = dpi_.Scale(kStatus);
+    InvalidateRect(hwnd_, &place, FALSE);
 }
 
 void frmMain::PlNames_DblClick() {
@@ -694,6 +822,16 @@ bool frmMain::CanRun(UINT command) const {
         return list_.CanRedo() && !addDir_.Running();
     case IDM_FIND:
         return count > 0;
+    case IDM_REMOVE_DUPLICATES:
+    case IDM_SORT_BY_TITLE:
+    case IDM_SORT_BY_PATH:
+    case IDM_REVERSE:
+    case IDM_SHUFFLE:
+        return count > 1;
+    case IDM_REMOVE_MISSING:
+        return count > 0 && !checkingFiles_;
+    case IDM_ARRANGE_MENU:
+        return count > 0;
     default:
         return true;
     }
@@ -718,20 +856,26 @@ void frmMain::OnContextMenu(HWND from, POINT screen) {
 }
 
 void frmMain::ShowContextMenu(POINT screen) {
-    std::vector<MenuWindow::Line> lines;
-    for (const ContextItem& item : kContextItems) {
-        if (!item.caption) {
-            lines.push_back({0, {}, false});
-            continue;
+    const auto linesOf = [this](std::span<const ContextItem> items) {
+        std::vector<MenuWindow::Line> lines;
+        for (const ContextItem& item : items) {
+            if (!item.caption) {
+                lines.push_back({0, {}, false, {}});
+                continue;
+            }
+            std::wstring caption = item.caption;
+            const auto step = item.command == IDM_UNDO   ? list_.UndoLabel()
+                              : item.command == IDM_REDO ? list_.RedoLabel()
+                                                         : std::nullopt;
+            if (step) caption += std::wstring(L" ") + StepName(*step);
+            if (item.key) caption += std::wstring(L"\t") + item.key;
+            lines.push_back({item.command, std::move(caption), CanRun(item.command), {}});
         }
-        std::wstring caption = item.caption;
-        const auto step = item.command == IDM_UNDO   ? list_.UndoLabel()
-                          : item.command == IDM_REDO ? list_.RedoLabel()
-                                                     : std::nullopt;
-        if (step) caption += std::wstring(L" ") + StepName(*step);
-        caption += L"\t";
-        caption += item.key;
-        lines.push_back({item.command, std::move(caption), CanRun(item.command)});
+        return lines;
+    };
+    std::vector<MenuWindow::Line> lines = linesOf(kContextItems);
+    for (MenuWindow::Line& line : lines) {
+        if (line.command == IDM_ARRANGE_MENU) line.submenu = linesOf(kArrangeItems);
     }
     Command(menu_.TrackContext(lines, hwnd_, screen));
 }

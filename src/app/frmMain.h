@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "platform/DropTarget.h"
 #include "platform/Handles.h"
 #include "platform/MessageBoxSink.h"
+#include "platform/ParallelFileChecker.h"
 #include "platform/Picture.h"
 #include "platform/Win32FileDialog.h"
 #include "playlist/Playlist.h"
@@ -107,6 +110,14 @@ private:
     // WM_COPYDATA: the paths of a later start of the program, handed over by it.
     bool OnCopyData(HWND sender, const COPYDATASTRUCT& copy);
     void OnStartPaths();
+    // The Arrange submenu's commands. Remove missing files checks on other threads and finishes in
+    // OnFilesChecked.
+    void Arrange(UINT command);
+    void RemoveMissingFiles();
+    void OnFilesChecked();
+    // What a command did, in the bottom bar for kStatusMilliseconds (for good while lasting is set, until
+    // the next text).
+    void ShowStatus(std::wstring text, bool lasting = false);
     void ShowDock(bool shown);
     // Mouse messages of the window go to the label's tip while the label shows.
     void RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam);
@@ -168,6 +179,18 @@ private:
     std::ptrdiff_t focusedButton_ = -1;
     // Paths of starts not yet opened, oldest first.
     std::vector<std::vector<std::wstring>> startPaths_;
+
+    // The bottom bar's status text; empty when none shows.
+    std::wstring status_;
+    // Remove missing files: the list as it was when the check began (sharing the list's text), the
+    // positions checked in it, and the answers, which the checker's thread hands over under the mutex.
+    bool checkingFiles_ = false;
+    SongStore checkedSongs_;
+    std::vector<std::uint32_t> checkedPositions_;
+    std::mutex checkMutex_;
+    std::vector<FileCheck> checkResults_;  // guarded by checkMutex_
+    // After what its threads use, so it is gone (its threads joined) before that is.
+    platform::ParallelFileChecker fileChecker_;
 
     UINT findMessage_ = 0;
     HWND findDialog_ = nullptr;

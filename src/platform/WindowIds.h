@@ -19,11 +19,15 @@ inline constexpr unsigned kPressButtonMessage = kAppMessageBase + 3;
 inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 // The hand-off file written on a thread of its own (after a folder scan) is on disk.
 inline constexpr unsigned kHandOffWrittenMessage = kAppMessageBase + 0x21;
+// Remove missing files: the checker has an answer for every file it was given.
+inline constexpr unsigned kFileCheckDoneMessage = kAppMessageBase + 0x22;
 
 // The player tracking's 100 ms tick. The folder scan's batch timer is a WindowTimer, whose id is its
 // target's address and which never reaches the window procedure.
 inline constexpr unsigned kTimer1Id = 1;
 // A song dragged in the list scrolls it while the pointer is held at its top or bottom edge.
 inline constexpr unsigned kDragScrollTimerId = 2;
+// Takes the bottom bar's status text away a few seconds after it showed.
+inline constexpr unsigned kStatusTimerId = 3;
 
 }  // namespace veltra

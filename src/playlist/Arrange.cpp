@@ -308,20 +308,19 @@ std::vector<std::uint32_t> Reversed(std::size_t songs) {
     return order;
 }
 
+// std::mt19937_64 gives the same numbers everywhere; std::uniform_int_distribution does not, so the draw
+// below 'bound' is our own: the top of the engine's range that would favour small numbers is drawn again.
+std::uint64_t DrawBelow(std::mt19937_64& engine, std::uint64_t bound) {
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    std::uint64_t draw = engine();
+    while (draw >= limit) draw = engine();
+    return draw % bound;
+}
+
 std::vector<std::uint32_t> Shuffled(std::size_t songs, std::uint64_t seed) {
     std::vector<std::uint32_t> order(songs);
     for (std::size_t i = 0; i < songs; ++i) order[i] = static_cast<std::uint32_t>(i);
-    // std::mt19937_64 gives the same numbers everywhere; std::uniform_int_distribution does not, so the
-    // draw below 'bound' is our own: the top of the engine's range that would favour small numbers is
-    // drawn again.
-    std::mt19937_64 engine(seed);
-    for (std::size_t i = songs; i > 1; --i) {
-        const std::uint64_t bound = i;
-        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
-        std::uint64_t draw = engine();
-        while (draw >= limit) draw = engine();
-        std::swap(order[i - 1], order[static_cast<std::size_t>(draw % bound)]);
-    }
+    ShuffleSwaps(songs, seed, [&order](std::size_t a, std::size_t b) { std::swap(order[a], order[b]); });
     return order;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,18 @@ std::vector<std::uint32_t> Reversed(std::size_t songs);
 
 // Shuffle: every order equally likely (Fisher-Yates), the same order for the same seed on every build.
 std::vector<std::uint32_t> Shuffled(std::size_t songs, std::uint64_t seed);
+
+// A number below bound, every one equally likely, from the engine (std::uniform_int_distribution
+// differs between libraries).
+std::uint64_t DrawBelow(std::mt19937_64& engine, std::uint64_t bound);
+
+// Shuffled's exchanges, one swap(a, b) call each, for a list that shuffles its songs where they are: made
+// on positions 0..songs-1 in that order, they give Shuffled(songs, seed).
+template <typename Swap>
+void ShuffleSwaps(std::size_t songs, std::uint64_t seed, Swap swap) {
+    std::mt19937_64 engine(seed);
+    for (std::size_t i = songs; i > 1; --i) swap(i - 1, static_cast<std::size_t>(DrawBelow(engine, i)));
+}
 
 // Remove missing files.
 enum class PathKind : std::uint8_t { LocalFile, NetworkFile, Url };

@@ -2,16 +2,30 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
+#include "playlist/Arrange.h"
 #include "playlist/Titles.h"
 
 namespace veltra {
 
 // In the order of StepLabel.
-constexpr const wchar_t* kStepNames[] = {L"Add File",      L"Drop",   L"Paste",      L"Add Folder",
-                                         L"Load Playlist", L"Delete", L"Delete All", L"Move"};
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Move) + 1);
+constexpr const wchar_t* kStepNames[] = {L"Add File",
+                                         L"Drop",
+                                         L"Paste",
+                                         L"Add Folder",
+                                         L"Load Playlist",
+                                         L"Delete",
+                                         L"Delete All",
+                                         L"Move",
+                                         L"Remove Duplicates",
+                                         L"Remove Missing Files",
+                                         L"Sort by Title",
+                                         L"Sort by Path",
+                                         L"Reverse",
+                                         L"Shuffle"};
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Shuffle) + 1);
 
 const wchar_t* StepName(StepLabel label) { return kStepNames[static_cast<std::size_t>(label)]; }
 
@@ -104,6 +118,101 @@ void Playlist::MoveTo(std::size_t from, std::size_t to) {
     if (observer_) observer_->OnSelectionChanged(selected_);
 }
 
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool Unchanged(const std::vector<std::uint32_t>& kept, std::size_t count) {
+    if (kept.size() != count) return false;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Where the selected song and the current track go, and the first song after the current track that
+// stays, in one pass (a table of every song's new place costs more than the rest on a long list).
+Playlist::Places Playlist::PlacesAfter(const std::vector<std::uint32_t>& kept) const {
+    Places places;
+    places.current = tnum_ > 0 && tnum_ <= songs_.Size() ? tnum_ - 1 : kNone;
+    places.currentPlace = places.nextPlace = kNone;
+    std::size_t nextOld = kNone;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::size_t old = kept[i];
+        if (static_cast<std::ptrdiff_t>(old) == selected_) places.selected = static_cast<std::ptrdiff_t>(i);
+        if (old == places.current) {
+            places.currentPlace = i;
+        } else if (places.current != kNone && old > places.current && old < nextOld) {
+            nextOld = old;
+            places.nextPlace = i;
+        }
+    }
+    return places;
+}
+
+bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
+    if (Unchanged(kept, songs_.Size())) return false;
+    const Places places = PlacesAfter(kept);
+    if (kept.size() == songs_.Size()) {
+        // A new order of every song (a sort, Reverse): the songs change places where they are, and the
+        // step keeps the order to take them back; on a long list fresh memory for a second list of slots
+        // costs more than the moves.
+        songs_.Permute(kept);
+        if (Record* step = Open(StepKind::Permute, label)) {
+            step->order = std::move(kept);
+            Trim();
+        }
+    } else {
+        // The list as it was goes into the step whole; the new list shares its text and has slots of its own.
+        SongStore arranged = songs_.Rearranged(kept);
+        if (Record* step = Open(StepKind::Replace, label)) {
+            step->songs = std::exchange(songs_, std::move(arranged));
+            Trim();
+        } else {
+            songs_ = std::move(arranged);
+        }
+    }
+    Arranged(places);
+    return true;
+}
+
+bool Playlist::Shuffle(std::uint64_t seed) {
+    const std::size_t count = songs_.Size();
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+    ShuffleSwaps(count, seed, [&](std::size_t a, std::size_t b) {
+        std::swap(order[a], order[b]);
+        songs_.Swap(a, b);
+    });
+    if (Unchanged(order, count)) return false;  // the songs are back where they were too
+    const Places places = PlacesAfter(order);
+    if (Record* step = Open(StepKind::Permute, StepLabel::Shuffle)) {
+        step->order = std::move(order);
+        Trim();
+    }
+    Arranged(places);
+    return true;
+}
+
+void Playlist::Arranged(const Places& places) {
+    const std::size_t size = songs_.Size();
+    if (places.current != kNone) {
+        if (places.currentPlace != kNone) {
+            tnum_ = places.currentPlace + 1;
+        } else if (size == 0) {
+            tnum_ = 1;
+        } else {
+            tnum_ = (places.nextPlace != kNone ? places.nextPlace : size - 1) + 1;
+        }
+    }
+    selected_ = places.selected;
+    Notify(ListChange::Changed, 0, size);
+    if (observer_) observer_->OnSelectionChanged(selected_);
+    SetUpDn();
+}
+
 bool Playlist::PlNames_DblClick() {
     if (selected_ < 0) return false;
     tnum_ = static_cast<std::size_t>(selected_) + 1;
@@ -185,17 +294,24 @@ Playlist::Record* Playlist::Open(StepKind kind, StepLabel label) {
 
 void Playlist::Trim() {
     // The oldest steps go first; the newest step that can be undone always stays.
-    std::size_t held = HeldBytes();
-    while (!steps_.empty() && done_ > 1 && (steps_.size() > kMaxSteps || held > maxHeldBytes_)) {
-        held -= steps_.front().songs.Bytes();
+    while (!steps_.empty() && done_ > 1 && (steps_.size() > kMaxSteps || HeldBytes() > maxHeldBytes_)) {
         steps_.pop_front();
         --done_;
     }
 }
 
+// The steps' slots, and the text blocks they refer to that the list does not, each block once: the
+// Arrange commands' steps share all their text with the list and with each other.
 std::size_t Playlist::HeldBytes() const {
+    std::unordered_set<const void*> counted;
+    for (const SongStore::BlockBytes& block : songs_.Blocks()) counted.insert(block.text);
     std::size_t held = 0;
-    for (const Record& step : steps_) held += step.songs.Bytes();
+    for (const Record& step : steps_) {
+        held += step.songs.SlotBytes() + step.order.size() * sizeof(std::uint32_t);
+        for (const SongStore::BlockBytes& block : step.songs.Blocks()) {
+            if (counted.insert(block.text).second) held += block.bytes;
+        }
+    }
     return held;
 }
 
@@ -232,6 +348,10 @@ bool Playlist::Undo() {
         std::swap(songs_, step.songs);
         Notify(ListChange::Changed, 0, songs_.Size());
         break;
+    case StepKind::Permute:
+        songs_.Unpermute(step.order);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
     }
     --done_;
     Restore(step.before);
@@ -259,6 +379,10 @@ bool Playlist::Redo() {
         break;
     case StepKind::Replace:
         std::swap(songs_, step.songs);
+        Notify(ListChange::Changed, 0, songs_.Size());
+        break;
+    case StepKind::Permute:
+        songs_.Permute(step.order);
         Notify(ListChange::Changed, 0, songs_.Size());
         break;
     }

@@ -29,7 +29,22 @@ enum class ListChange {
 };
 
 // What a step of the undo history did, as the Undo and Redo commands name it.
-enum class StepLabel { AddFile, Drop, Paste, AddFolder, LoadPlaylist, Delete, DeleteAll, Move };
+enum class StepLabel {
+    AddFile,
+    Drop,
+    Paste,
+    AddFolder,
+    LoadPlaylist,
+    Delete,
+    DeleteAll,
+    Move,
+    RemoveDuplicates,
+    RemoveMissingFiles,
+    SortByTitle,
+    SortByPath,
+    Reverse,
+    Shuffle,
+};
 
 // "Delete", "Load Playlist", ...: the words after "Undo " and "Redo ".
 const wchar_t* StepName(StepLabel label);
@@ -113,6 +128,16 @@ public:
     void MovePLe(std::ptrdiff_t d);
     // Takes the song at from out and puts it in at to, and selects it there (a drag in the list).
     void MoveTo(std::size_t from, std::size_t to);
+    // Keeps the songs at the positions kept, in that order (an Arrange command's result; each position at
+    // most once), as one step. The selection stays on its song, or goes when the song was removed. The
+    // current track follows its song too; when that song was removed it becomes the first song after it
+    // that stays (the last song when none does), so the next hand-off starts about where the player was.
+    // Returns false, recording nothing, when the list stays as it was.
+    bool Rearrange(std::vector<std::uint32_t> kept, StepLabel label);
+    // Rearrange(Shuffled(Count(), seed), StepLabel::Shuffle), the songs exchanged where they are as the
+    // order is drawn: on a long list a second pass through the songs in the drawn order costs more than
+    // the draw.
+    bool Shuffle(std::uint64_t seed);
     // Makes the selected song the current track. Returns whether the list is to be handed to the
     // player now; a double-click with nothing selected does nothing.
     bool PlNames_DblClick();
@@ -139,7 +164,7 @@ public:
     std::size_t HeldBytes() const;
 
 private:
-    enum class StepKind { Append, Remove, Move, Replace };
+    enum class StepKind { Append, Remove, Move, Replace, Permute };
     struct State {
         std::ptrdiff_t selected = kNoSelection;
         std::size_t tnum = 0;
@@ -153,10 +178,20 @@ private:
         std::size_t second = 0;
         // Append: the appended songs while undone; Remove: the song; Replace: the other list.
         SongStore songs;
+        // Permute: the new order, song i being the old song order[i].
+        std::vector<std::uint32_t> order;
         State before;
         State after;  // taken when the step is undone
     };
 
+    // Where the selection and the current track go with a rearrangement.
+    struct Places {
+        std::ptrdiff_t selected = kNoSelection;
+        std::size_t current = 0, currentPlace = 0, nextPlace = 0;
+    };
+    Places PlacesAfter(const std::vector<std::uint32_t>& kept) const;
+    // After the songs were arranged: the selection and current track moved, the view told.
+    void Arranged(const Places& places);
     void BeginStep(StepLabel label);
     void EndStep();
     // The step a change is recorded in: the open scope's own when it has one already (a load's clear

@@ -178,6 +178,53 @@ void SongStore::Rearrange(std::span<const std::uint32_t> positions) {
     if (slots_.empty()) Clear();
 }
 
+// Each cycle of the order is followed once: a slot is read and written once, in place.
+void SongStore::Permute(std::span<const std::uint32_t> order) {
+    std::vector<bool> done(slots_.size());
+    for (std::size_t start = 0; start < slots_.size(); ++start) {
+        if (done[start]) continue;
+        const Slot first = slots_[start];
+        std::size_t at = start;
+        for (std::size_t from = order[at]; from != start; at = from, from = order[at]) {
+            slots_[at] = slots_[from];
+            done[at] = true;
+        }
+        slots_[at] = first;
+        done[at] = true;
+    }
+}
+
+void SongStore::Unpermute(std::span<const std::uint32_t> order) {
+    std::vector<bool> done(slots_.size());
+    for (std::size_t start = 0; start < slots_.size(); ++start) {
+        if (done[start]) continue;
+        Slot moving = slots_[start];  // belongs at order[start]
+        for (std::size_t to = order[start]; to != start; to = order[to]) {
+            std::swap(moving, slots_[to]);
+            done[to] = true;
+        }
+        slots_[start] = moving;
+        done[start] = true;
+    }
+}
+
+SongStore SongStore::Rearranged(std::span<const std::uint32_t> positions) const {
+    SongStore arranged;
+    if (positions.empty()) return arranged;
+    arranged.slots_.resize(positions.size());
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        arranged.slots_[i] = slots_[positions[i]];
+        chars += CharsOf(arranged.slots_[i]);
+    }
+    arranged.blocks_ = blocks_;
+    // The last block is full for the new store: this one may go on filling it.
+    arranged.blocks_.back().capacity = arranged.blocks_.back().used;
+    arranged.liveChars_ = chars;
+    arranged.deadChars_ = liveChars_ + deadChars_ - chars;
+    return arranged;
+}
+
 SongStore SongStore::Tail(std::size_t first) const {
     SongStore tail;
     if (first >= slots_.size()) return tail;
@@ -250,6 +297,15 @@ std::size_t SongStore::Bytes() const {
     std::size_t chars = 0;
     for (const Block& block : blocks_) chars += block.capacity;
     return slots_.size() * sizeof(Slot) + chars * sizeof(wchar_t);
+}
+
+std::size_t SongStore::SlotBytes() const { return slots_.size() * sizeof(Slot); }
+
+std::vector<SongStore::BlockBytes> SongStore::Blocks() const {
+    std::vector<BlockBytes> blocks;
+    blocks.reserve(blocks_.size());
+    for (const Block& block : blocks_) blocks.push_back({block.text.get(), block.capacity * sizeof(wchar_t)});
+    return blocks;
 }
 
 std::size_t SongStore::CharsOf(const Slot& slot) const {

@@ -58,6 +58,13 @@ public:
     // Keeps the songs at these positions, in this order (each position at most once): how the Arrange
     // commands apply what they worked out, in the time of copying the 16-byte slots.
     void Rearrange(std::span<const std::uint32_t> positions);
+    // The songs put in a new order in place, song i of the new order being song order[i] of the old (order
+    // holds every position once); Unpermute puts them back. No memory is taken beyond a bit per song.
+    void Permute(std::span<const std::uint32_t> order);
+    void Unpermute(std::span<const std::uint32_t> order);
+    // The same as a new store beside this one, sharing its text blocks as a copy does: only the new slots
+    // are written.
+    SongStore Rearranged(std::span<const std::uint32_t> positions) const;
 
     // The songs from first to the end, sharing the text blocks they lie in: the time of copying their
     // 16-byte slots.
@@ -72,6 +79,14 @@ public:
     void Move(std::size_t from, std::size_t to);
     // What the store holds in memory: its slots and the blocks it refers to, shared or not.
     std::size_t Bytes() const;
+    // The same in parts, for counting the memory of stores that share blocks once: the slots, and each
+    // block by its text's address.
+    std::size_t SlotBytes() const;
+    struct BlockBytes {
+        const void* text;
+        std::size_t bytes;
+    };
+    std::vector<BlockBytes> Blocks() const;
 
 private:
     struct Slot {

@@ -18,7 +18,7 @@ int HexValue(wchar_t c) {
 
 }  // namespace
 
-bool IsUrl(std::wstring_view text) {
+bool IsUrlLocation(std::wstring_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsLetter(text[i])) ++i;
     return i >= 2 && text.substr(i, 3) == L"://";
@@ -80,7 +80,7 @@ void AddLocation(SongStore& songs, std::wstring_view text, std::wstring_view bas
         if (!path.empty()) songs.AddFile(path);
         return;
     }
-    if (IsUrl(text)) {
+    if (IsUrlLocation(text)) {
         songs.AddTitledByPath(text);
         return;
     }

@@ -12,8 +12,9 @@
 
 namespace veltra {
 
-// Letters, then "://". A single letter is a drive ("C://x"), never a scheme.
-bool IsUrl(std::wstring_view text);
+// A location in a playlist file that is a URL: letters, then "://". A single letter is a drive
+// ("C://x"), never a scheme. (The list's own rule for its songs, wider, is IsUrl in playlist/Arrange.h.)
+bool IsUrlLocation(std::wstring_view text);
 
 // %XX escapes are bytes of UTF-8; a run of them is decoded together so that characters spread over
 // several escapes come out whole. A '%' without two hex digits stays as it is.

@@ -145,8 +145,8 @@ void XmlPlaylistSongs::EndElement() {
 void XmlPlaylistSongs::AddXspfLocation(std::wstring_view text) {
     // A location is a URI; a Windows path written by a program that ignored that (a drive, a leading
     // backslash) is taken as it stands, as in every other kind.
-    const bool drive = text.size() >= 2 && text[1] == L':' && !IsUrl(text);
-    if (StartsWithNoCaseAscii(text, L"FILE:") || IsUrl(text) || drive || text.front() == L'\\') {
+    const bool drive = text.size() >= 2 && text[1] == L':' && !IsUrlLocation(text);
+    if (StartsWithNoCaseAscii(text, L"FILE:") || IsUrlLocation(text) || drive || text.front() == L'\\') {
         AddLocation(songs_, text, base_, joined_);
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "playlist/Arrange.h"
 #include "playlist/Playlist.h"
 #include "playlist/SongStore.h"
 #include "playlist/Titles.h"
@@ -166,6 +167,35 @@ TEST(SongStore, ListAppendKeepsWhatIsThereAndTakesAWholeStore) {
     list.Append(std::vector<Entry>{{L"three", L"C:\\3.mp3"}});
     EXPECT_EQ(list.Entries(),
               (std::vector<Entry>{{L"first", L"C:\\1.mp3"}, {L"two", L"C:\\two.mp3"}, {L"three", L"C:\\3.mp3"}}));
+}
+
+}  // namespace
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+TEST(SongStorePermute, EveryShapeOfOrderAndBack) {
+    std::vector<std::vector<std::uint32_t>> orders = {
+        {0, 1, 2, 3, 4, 5},  // no change
+        {5, 4, 3, 2, 1, 0},  // pairs
+        {1, 2, 3, 4, 5, 0},  // one long cycle
+        {2, 0, 1, 4, 5, 3},  // two cycles of three
+        {0, 3, 2, 1, 5, 4},  // fixed songs between pairs
+    };
+    orders.push_back(Shuffled(6, 99));
+    for (const auto& order : orders) {
+        SongStore songs;
+        for (int i = 0; i < 6; ++i) songs.Add(L"t" + std::to_wstring(i), L"C:\\" + std::to_wstring(i) + L".mp3");
+        const SongStore before = songs;
+        songs.Permute(order);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(songs.Path(i), before.Path(order[i])) << "at " << i;
+            EXPECT_EQ(songs.Title(i), before.Title(order[i]));
+        }
+        songs.Unpermute(order);
+        for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(songs.Path(i), before.Path(i)) << "back at " << i;
+    }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "playlist/Arrange.h"
 #include "playlist/Playlist.h"
 
 namespace veltra {
@@ -91,6 +93,18 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
         {"move down", 3, [](Playlist& l) { l.MovePLe(+1); }, StepLabel::Move},
         {"drag to the last place", 1, [](Playlist& l) { l.MoveTo(1, 4); }, StepLabel::Move},
         {"drag to the first place", 2, [](Playlist& l) { l.MoveTo(3, 0); }, StepLabel::Move},
+        {"reverse", 1,
+         [](Playlist& l) {
+             l.Rearrange({4, 3, 2, 1, 0}, StepLabel::Reverse);
+         },
+         StepLabel::Reverse},
+        {"remove the current track and the selected song", 2,
+         [](Playlist& l) {
+             l.Rearrange({0, 3, 4}, StepLabel::RemoveDuplicates);
+         },
+         StepLabel::RemoveDuplicates},
+        {"remove every song", 1, [](Playlist& l) { l.Rearrange({}, StepLabel::RemoveMissingFiles); },
+         StepLabel::RemoveMissingFiles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +237,102 @@ TEST(Undo, AllSongsGivesTheSameSongsBackWithoutCopyingThem) {
     EXPECT_EQ(list.PathAt(9999).data(), lastText);
     EXPECT_EQ(list.TitleAt(9999), L"9999 - Song");
     EXPECT_EQ(list.Selected(), 9999);
+}
+
+TEST(Undo, RearrangeKeepsSelectionAndCurrentTrackOnTheirSongs) {
+    // Five() has a..e, c (3) the current track. kept: the old positions in the new order.
+    struct Row {
+        const char* name;
+        std::vector<std::uint32_t> kept;
+        std::ptrdiff_t selectedBefore;
+        std::ptrdiff_t selectedAfter;
+        std::size_t tnumAfter;
+    };
+    const Row rows[] = {
+        {"reverse", {4, 3, 2, 1, 0}, 1, 3, 3},
+        {"rotate", {3, 4, 0, 1, 2}, 4, 1, 5},
+        {"selected song removed", {0, 2, 3}, 1, Playlist::kNoSelection, 2},
+        {"current track removed: the next song that stays", {0, 1, 4}, 0, 0, 3},
+        {"current track and all after it removed: the last song", {1, 0}, -1, Playlist::kNoSelection, 2},
+        {"everything removed", {}, 2, Playlist::kNoSelection, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Playlist list = Five();
+        list.Select(row.selectedBefore);
+        const std::vector<Entry> before = list.Entries();
+        ASSERT_TRUE(list.Rearrange(row.kept, StepLabel::SortByPath));
+        ASSERT_EQ(list.Count(), row.kept.size());
+        for (std::size_t i = 0; i < row.kept.size(); ++i) EXPECT_EQ(list.At(i), before[row.kept[i]]);
+        EXPECT_EQ(list.Selected(), row.selectedAfter);
+        EXPECT_EQ(list.TNum(), row.tnumAfter);
+        EXPECT_EQ(list.UpDownEnabled(), !row.kept.empty());
+    }
+}
+
+TEST(Undo, ShuffleInPlaceIsTheOrderShuffledDraws) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 12345u}) {
+        Playlist drawn = Five(), inPlace = Five();
+        const bool changes = drawn.Rearrange(Shuffled(5, seed), StepLabel::Shuffle);
+        EXPECT_EQ(inPlace.Shuffle(seed), changes);
+        EXPECT_EQ(Take(inPlace), Take(drawn)) << "seed " << seed;
+    }
+}
+
+TEST(Undo, RearrangeThatChangesNothingIsNoStep) {
+    Playlist list = Five();
+    const std::size_t steps = list.StepCount();
+    EXPECT_FALSE(list.Rearrange({0, 1, 2, 3, 4}, StepLabel::SortByTitle));
+    EXPECT_EQ(list.StepCount(), steps);
+    EXPECT_EQ(list.UndoLabel(), StepLabel::AddFile);
+    EXPECT_STREQ(StepName(StepLabel::SortByTitle), L"Sort by Title");
+    EXPECT_STREQ(StepName(StepLabel::RemoveMissingFiles), L"Remove Missing Files");
+}
+
+TEST(Undo, SongsAddedAroundARearrangeKeepTheirText) {
+    // The arranged list and the one kept for undo share text blocks; songs added to either afterwards
+    // must not write over each other's.
+    Playlist list = Five();
+    std::vector<Snapshot> states = {Take(list)};
+    ASSERT_TRUE(list.Rearrange({4, 2, 0}, StepLabel::RemoveMissingFiles));
+    states.push_back(Take(list));
+    Stage(list, L"after");
+    states.push_back(Take(list));
+    ASSERT_TRUE(list.Undo());
+    ASSERT_TRUE(list.Undo());
+    Stage(list, L"instead");  // appended to the list kept for undo
+    EXPECT_EQ(list.At(5).path, Path(L"instead"));
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(Take(list), states[0]);
+    ASSERT_TRUE(list.Rearrange({1, 3}, StepLabel::Shuffle));
+    Stage(list, L"last");
+    EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"b", Path(L"b")}, {L"d", Path(L"d")}, {L"last", Path(L"last")}}));
+}
+
+TEST(Undo, RearrangeStepsHoldOnlyTheirSlots) {
+    // 10,000 songs with 200-character paths (4 MB of text): three arrangements hold 16 bytes a song
+    // each, not the text again, which stays shared with the list.
+    Playlist list;
+    SongStore songs;
+    for (int i = 0; i < 10'000; ++i) songs.AddFile(std::wstring(200, L'a') + std::to_wstring(i));
+    list.Append(std::move(songs));
+    std::vector<std::uint32_t> reversed(10'000);
+    for (std::uint32_t i = 0; i < 10'000; ++i) reversed[i] = 9'999 - i;
+    std::vector<std::uint32_t> half(reversed.begin(), reversed.begin() + 5'000);
+    ASSERT_TRUE(list.Rearrange(reversed, StepLabel::Reverse));
+    ASSERT_TRUE(list.Rearrange(reversed, StepLabel::Reverse));
+    ASSERT_TRUE(list.Rearrange(half, StepLabel::RemoveMissingFiles));
+    EXPECT_LE(list.HeldBytes(), 3 * 10'000 * 16u);
+    // Once the list lets go of its text (All songs), the text is counted, once.
+    list.MenuClear();
+    EXPECT_GE(list.HeldBytes(), 10'000 * 200 * sizeof(wchar_t));
+    EXPECT_LE(list.HeldBytes(), 10'000 * 210 * sizeof(wchar_t) + 4 * 10'000 * 16u + (std::size_t{1} << 20));
+    ASSERT_TRUE(list.Undo());
+    ASSERT_TRUE(list.Undo());
+    ASSERT_TRUE(list.Undo());
+    ASSERT_TRUE(list.Undo());
+    ASSERT_EQ(list.Count(), 10'000u);
+    EXPECT_EQ(list.PathAt(0), std::wstring(200, L'a') + L"0");
 }
 
 TEST(Undo, MemoryHeldByOlderStepsIsBounded) {
