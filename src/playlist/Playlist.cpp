@@ -404,22 +404,4 @@ void Playlist::Notify(ListChange change, std::size_t first, std::size_t count) {
     if (observer_) observer_->OnListChanged(change, first, count);
 }
 
-std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
-                         const std::function<bool(std::wstring_view title)>& matches, std::size_t chars) {
-    const std::size_t count = list.Count();
-    if (count == 0) return -1;
-    std::size_t at = start % count;
-    std::wstring scratch;
-    for (std::size_t looked = 0; looked < count; ++looked) {
-        const std::wstring_view title = chars == std::wstring_view::npos ? list.Songs().TitleView(at, scratch)
-                                                                         : list.Songs().TitleStart(at, chars, scratch);
-        if (matches(title)) return static_cast<std::ptrdiff_t>(at);
-        if (forward)
-            at = at + 1 == count ? 0 : at + 1;
-        else
-            at = at == 0 ? count - 1 : at - 1;
-    }
-    return -1;
-}
-
 }  // namespace veltra

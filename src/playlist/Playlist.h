@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,8 +217,24 @@ private:
 
 // The first song from start on whose title matches, going round past the end (or backwards past the
 // beginning); -1 when none does. Given chars, matches sees only the first chars characters of each title.
-std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward,
-                         const std::function<bool(std::wstring_view title)>& matches,
-                         std::size_t chars = std::wstring_view::npos);
+// A template, so that the million calls of a search are not made through a function object.
+template <typename Matches>
+std::ptrdiff_t FindTitle(const Playlist& list, std::size_t start, bool forward, Matches&& matches,
+                         std::size_t chars = std::wstring_view::npos) {
+    const std::size_t count = list.Count();
+    if (count == 0) return -1;
+    std::size_t at = start % count;
+    std::wstring scratch;
+    for (std::size_t looked = 0; looked < count; ++looked) {
+        const std::wstring_view title = chars == std::wstring_view::npos ? list.Songs().TitleView(at, scratch)
+                                                                         : list.Songs().TitleStart(at, chars, scratch);
+        if (matches(title)) return static_cast<std::ptrdiff_t>(at);
+        if (forward)
+            at = at + 1 == count ? 0 : at + 1;
+        else
+            at = at == 0 ? count - 1 : at - 1;
+    }
+    return -1;
+}
 
 }  // namespace veltra

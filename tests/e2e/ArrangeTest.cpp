@@ -20,12 +20,6 @@
 namespace veltra::test {
 namespace {
 
-FILETIME WrittenAt(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
 // Pixels of the status text's grey (the "< Dock" label's colour, smoothed) in its place in the bottom
 // bar; the bar itself is near black.
 int StatusGreyPixels(const Program& app) {
@@ -63,8 +57,7 @@ protected:
         ASSERT_TRUE(app.Started());
         ASSERT_TRUE(WaitUntil([&] { return app.Count() == static_cast<int>(rows); }, 10s));
         ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()).has_value(); }));
-        handOff_ = *ReadBytes(app.HandOff());
-        handOffAt_ = WrittenAt(app.HandOff());
+        handOff_ = StampOf(app.HandOff());
     }
 
     // A right-click on the row, then Arrange and the command by their access keys.
@@ -81,14 +74,11 @@ protected:
     void Undo() { PressChord({VK_CONTROL}, 'Z'); }
 
     void ExpectHandOffUntouched(const Program& app) {
-        EXPECT_EQ(ReadBytes(app.HandOff()), handOff_) << "arranging hands nothing over";
-        const FILETIME at = WrittenAt(app.HandOff());
-        EXPECT_EQ(CompareFileTime(&at, &handOffAt_), 0);
+        EXPECT_EQ(StampOf(app.HandOff()), handOff_) << "arranging hands nothing over";
     }
 
     ScratchFolder folder_;
-    std::string handOff_;
-    FILETIME handOffAt_{};
+    FileStamp handOff_;
 };
 
 TEST_F(ArrangeTest, DuplicatesSortsReverseAndShuffleEachUndoneExactly) {

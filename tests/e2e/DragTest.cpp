@@ -45,12 +45,6 @@ std::string Lines(std::initializer_list<int> songs) {
     return out;
 }
 
-FILETIME WrittenAt(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
 int TopRow(const Program& app) { return static_cast<int>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0)); }
 
 // A point of the window's client area on the screen's pixel there.
@@ -101,20 +95,16 @@ protected:
         app.LoadThroughDialog(songs);
         ASSERT_TRUE(WaitUntil([&] { return app.Count() == count; }));
         ASSERT_TRUE(WaitUntil([&] { return Exists(app.HandOff()); }));
-        handOff_ = *ReadBytes(app.HandOff());
-        handOffAt_ = WrittenAt(app.HandOff());
+        handOff_ = StampOf(app.HandOff());
         Sleep(GetDoubleClickTime() + 50);  // the first press is no second click of the dialog's
     }
 
     void ExpectHandOffUntouched(const Program& app) {
-        EXPECT_EQ(ReadBytes(app.HandOff()), handOff_) << "a drag never hands the list over";
-        const FILETIME now = WrittenAt(app.HandOff());
-        EXPECT_EQ(CompareFileTime(&now, &handOffAt_), 0);
+        EXPECT_EQ(StampOf(app.HandOff()), handOff_) << "a drag never hands the list over";
     }
 
     ScratchFolder folder_;
-    std::string handOff_;
-    FILETIME handOffAt_{};
+    FileStamp handOff_;
 };
 
 TEST_F(DragTest, DragToTheFirstAndTheLastPlaceThenUndo) {

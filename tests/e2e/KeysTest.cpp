@@ -44,14 +44,6 @@ std::string Lines(std::initializer_list<int> songs) {
     return out;
 }
 
-FILETIME WrittenAt(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
-bool SameTime(FILETIME a, FILETIME b) { return CompareFileTime(&a, &b) == 0; }
-
 const WORD kCtrl = VK_CONTROL, kShift = VK_SHIFT;
 
 class KeysTest : public ::testing::Test {
@@ -88,8 +80,7 @@ protected:
 TEST_F(KeysTest, DeleteMoveUndoRedoClearAndEnter) {
     Program app(folder_.Path());
     StartWithSongs(app);
-    const std::string loaded = *ReadBytes(app.HandOff());
-    const FILETIME loadedAt = WrittenAt(app.HandOff());
+    const FileStamp loaded = StampOf(app.HandOff());
     ClickRow(app, 1);
 
     PressKey(VK_DELETE);
@@ -121,8 +112,7 @@ TEST_F(KeysTest, DeleteMoveUndoRedoClearAndEnter) {
     ASSERT_TRUE(app.WaitForTitles({kFirst, kFourth, kThird, kFifth, kSixth}));
     EXPECT_EQ(app.Selected(), 2);
 
-    EXPECT_EQ(ReadBytes(app.HandOff()), loaded) << "edits, undo and redo never hand the list over";
-    EXPECT_TRUE(SameTime(WrittenAt(app.HandOff()), loadedAt));
+    EXPECT_EQ(StampOf(app.HandOff()), loaded) << "edits, undo and redo never hand the list over";
 
     ClickRow(app, 3);
     PressKey(VK_RETURN);
@@ -313,8 +303,7 @@ TEST_F(KeysTest, UndoOfAllSongsOnAHundredThousandSongsBringsEveryOneBack) {
     app.LoadThroughDialog(SongsPath());
     ASSERT_TRUE(WaitUntil([&] { return app.Count() == kSongs; }, 30s));
     ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()).has_value(); }));
-    const std::string loaded = *ReadBytes(app.HandOff());
-    const FILETIME loadedAt = WrittenAt(app.HandOff());
+    const FileStamp loaded = StampOf(app.HandOff());
 
     app.ClickAt(app.RowPoint(0));
     PressChord({kCtrl, kShift}, VK_DELETE);
@@ -331,8 +320,7 @@ TEST_F(KeysTest, UndoOfAllSongsOnAHundredThousandSongsBringsEveryOneBack) {
     ConfirmFileDialog(save, saved);
     ASSERT_TRUE(WaitUntil([&] { return ReadBytes(saved) == m3u; }, 10s)) << "every path came back";
 
-    EXPECT_EQ(ReadBytes(app.HandOff()), loaded);
-    EXPECT_TRUE(SameTime(WrittenAt(app.HandOff()), loadedAt)) << "the undo did not write the hand-off file";
+    EXPECT_EQ(StampOf(app.HandOff()), loaded) << "the undo did not write the hand-off file";
 }
 
 // The arrows, Home, End and the page keys move the selection as the list always did; Enter then plays from

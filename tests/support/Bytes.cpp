@@ -96,6 +96,26 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
+FileStamp StampOf(const std::wstring& path) {
+    FileStamp stamp;
+    stamp.bytes = ReadBytes(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(LongForm(path).c_str(), GetFileExInfoStandard, &data)) {
+        stamp.writtenAt = (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
+    }
+    return stamp;
+}
+
+void PrintTo(const FileStamp& stamp, std::ostream* out) {
+    if (!stamp.bytes) {
+        *out << "(no file)";
+        return;
+    }
+    *out << stamp.bytes->size() << " bytes written at " << stamp.writtenAt << ": \"" << stamp.bytes->substr(0, 200)
+         << (stamp.bytes->size() > 200 ? "...\"" : "\"");
+}
+
 #else
 
 std::optional<std::string> ReadBytes(const std::wstring& path) {

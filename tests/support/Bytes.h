@@ -4,6 +4,7 @@
 // native paths elsewhere.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ std::vector<std::string> Lines(const std::string& bytes);
 std::wstring LongForm(const std::wstring& path);
 // Names in a folder (given with its trailing backslash), without "." and "..".
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
+
+// A file's bytes and the time it was last written: equal stamps taken before and after mean that nothing
+// wrote the file in between, not even the same bytes again.
+struct FileStamp {
+    std::optional<std::string> bytes;
+    unsigned long long writtenAt = 0;  // FILETIME, 100 ns units
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp StampOf(const std::wstring& path);
+void PrintTo(const FileStamp& stamp, std::ostream* out);
 #endif
 
 }  // namespace veltra::test
