@@ -1,5 +1,9 @@
 #include "playlist/Arrange.h"
 
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -310,11 +314,34 @@ std::vector<std::uint32_t> Reversed(std::size_t songs) {
 
 // std::mt19937_64 gives the same numbers everywhere; std::uniform_int_distribution does not, so the draw
 // below 'bound' is our own: the top of the engine's range that would favour small numbers is drawn again.
+namespace {
+
+// The high and low halves of the 128-bit product.
+std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b, std::uint64_t& low) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    std::uint64_t high = 0;
+    low = _umul128(a, b, &high);
+    return high;
+#else
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    low = static_cast<std::uint64_t>(product);
+    return static_cast<std::uint64_t>(product >> 64);
+#endif
+}
+
+}  // namespace
+
+// The draw scaled by a multiplication, and the few draws that would favour some numbers drawn again
+// (Lemire's method): a division only when the low half falls below bound, where a draw and two divisions
+// each were half of Shuffle's time on a million songs.
 std::uint64_t DrawBelow(std::mt19937_64& engine, std::uint64_t bound) {
-    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
-    std::uint64_t draw = engine();
-    while (draw >= limit) draw = engine();
-    return draw % bound;
+    std::uint64_t low = 0;
+    std::uint64_t high = MultiplyHigh(engine(), bound, low);
+    if (low < bound) {
+        const std::uint64_t threshold = (0 - bound) % bound;  // 2^64 mod bound
+        while (low < threshold) high = MultiplyHigh(engine(), bound, low);
+    }
+    return high;
 }
 
 std::vector<std::uint32_t> Shuffled(std::size_t songs, std::uint64_t seed) {
