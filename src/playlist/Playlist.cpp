@@ -112,7 +112,7 @@ void Playlist::MoveTo(std::size_t from, std::size_t to) {
             step->second = to;
         }
         songs_.Move(from, to);
-        Notify(ListChange::Moved, std::min(from, to), from < to ? to - from : from - to);
+        NotifyMoved(from, to);
     }
     selected_ = static_cast<std::ptrdiff_t>(to);
     if (observer_) observer_->OnSelectionChanged(selected_);
@@ -341,8 +341,7 @@ bool Playlist::Undo() {
         break;
     case StepKind::Move:
         songs_.Move(step.second, step.first);
-        Notify(ListChange::Moved, std::min(step.first, step.second),
-               step.first < step.second ? step.second - step.first : step.first - step.second);
+        NotifyMoved(step.first, step.second);
         break;
     case StepKind::Replace:
         std::swap(songs_, step.songs);
@@ -374,8 +373,7 @@ bool Playlist::Redo() {
         break;
     case StepKind::Move:
         songs_.Move(step.first, step.second);
-        Notify(ListChange::Moved, std::min(step.first, step.second),
-               step.first < step.second ? step.second - step.first : step.first - step.second);
+        NotifyMoved(step.first, step.second);
         break;
     case StepKind::Replace:
         std::swap(songs_, step.songs);
@@ -402,6 +400,10 @@ void Playlist::Restore(const State& state) {
 
 void Playlist::Notify(ListChange change, std::size_t first, std::size_t count) {
     if (observer_) observer_->OnListChanged(change, first, count);
+}
+
+void Playlist::NotifyMoved(std::size_t a, std::size_t b) {
+    Notify(ListChange::Moved, std::min(a, b), a < b ? b - a : a - b);
 }
 
 }  // namespace veltra

@@ -199,6 +199,8 @@ private:
     void Trim();
     void Restore(const State& state);
     void Notify(ListChange change, std::size_t first, std::size_t count);
+    // A song moved between places a and b: the rows from the lower one on, as many as lie between.
+    void NotifyMoved(std::size_t a, std::size_t b);
 
     SongStore songs_;
     std::ptrdiff_t selected_ = kNoSelection;
