@@ -769,29 +769,16 @@ LRESULT frmMain::FindTyped(const NMLVFINDITEMW& find) {
 bool frmMain::TakeListKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    NavigationKey key{};
-    switch (msg.wParam) {
-    case VK_UP:
-        key = NavigationKey::Up;
-        break;
-    case VK_DOWN:
-        key = NavigationKey::Down;
-        break;
-    case VK_HOME:
-        key = NavigationKey::Home;
-        break;
-    case VK_END:
-        key = NavigationKey::End;
-        break;
-    case VK_PRIOR:
-        key = NavigationKey::PageUp;
-        break;
-    case VK_NEXT:
-        key = NavigationKey::PageDown;
-        break;
-    default:
-        return false;
-    }
+    constexpr struct {
+        WPARAM vk;
+        NavigationKey key;
+    } kListKeys[] = {{VK_UP, NavigationKey::Up},        {VK_DOWN, NavigationKey::Down},
+                     {VK_HOME, NavigationKey::Home},    {VK_END, NavigationKey::End},
+                     {VK_PRIOR, NavigationKey::PageUp}, {VK_NEXT, NavigationKey::PageDown}};
+    const auto listKey = std::find_if(std::begin(kListKeys), std::end(kListKeys),
+                                      [&](const auto& entry) { return entry.vk == msg.wParam; });
+    if (listKey == std::end(kListKeys)) return false;
+    const NavigationKey key = listKey->key;
     SyncCount();
     const PageInView shown{static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(names_.Handle()))),
                            static_cast<std::size_t>(std::max(1, ListView_GetCountPerPage(names_.Handle())))};
