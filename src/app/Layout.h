@@ -93,6 +93,30 @@ inline constexpr ButtonName kButtons[] = {
 // clang-format on
 inline constexpr COLORREF kFocusColour = RGB(232, 178, 98);
 
+// The list's scroll bar, drawn in the skin's colours along the right edge of the list's place while the
+// songs outgrow the list (the rows then end at its left edge). Layout units: its width, each arrow
+// button's height, the thumb's least height (about 6 mm, a fingertip) and the thumb's inset from the
+// bar's sides.
+inline constexpr int kBarWidth = 12;
+inline constexpr int kBarArrowHeight = 12;
+inline constexpr int kBarMinThumb = 24;
+inline constexpr int kBarThumbInset = 2;
+
+// What the list and its bar are drawn in: the skin's, or the system's while high contrast is on.
+struct ListColours {
+    COLORREF background, text;
+    COLORREF selection, selectionText;                     // a selected row while the list has the keyboard
+    COLORREF inactiveSelection, inactiveSelectionText;     // a selected row while it has not
+    COLORREF track, arrowButton, arrowGlyph, thumb, held;  // the bar; held: a part pressed down
+};
+
+// The skin's: the panel's dark tones, the buttons' face for the thumb, their label colour for the arrows,
+// and the amber accent for the selection and for a part held down.
+inline constexpr ListColours kSkinListColours = {
+    RGB(0, 0, 0),    RGB(255, 255, 255), kFocusColour,       RGB(0, 0, 0),      RGB(140, 100, 60), RGB(255, 255, 255),
+    RGB(36, 30, 37), RGB(68, 58, 70),    RGB(238, 232, 240), RGB(112, 99, 114), kFocusColour,
+};
+
 struct MenuItem {
     UINT command;
     const wchar_t* caption;  // null: a separator line

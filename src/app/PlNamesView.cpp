@@ -11,34 +11,88 @@ namespace {
 
 constexpr wchar_t kFontFace[] = L"Small Fonts";
 constexpr int kFontCentiPoints = 675;  // 6.75 pt
-// The list view draws a title inside its row with a margin on either side; a title wider than the row
-// less these pixels (at 96 DPI) is cut short with an ellipsis.
+// A title is drawn inside its row with half of this on either side (at 96 DPI); a title wider than the
+// row less these pixels is cut short with an ellipsis.
 constexpr int kLabelMargins = 12;
 // The title tip breaks a line only where the text does, up to this width at 96 DPI.
 constexpr int kTipMaxWidth = 640;
 
 }  // namespace
 
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"VeltraListFrame";
+
+// The frame passes the list view's notifications and its context menu on to the window, as though the
+// list were the window's own child.
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NOTIFY:
+    case WM_CONTEXTMENU:
+        return SendMessageW(GetParent(hwnd), message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return 1;  // the list view covers the whole frame
+    case WM_PAINT:
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+// High contrast: the system's colours for the rows, the selection and the bar.
+ListColours SystemListColours() {
+    return {GetSysColor(COLOR_WINDOW),        GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHT),
+            GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+            GetSysColor(COLOR_SCROLLBAR),     GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+            GetSysColor(COLOR_BTNTEXT),       GetSysColor(COLOR_HIGHLIGHT)};
+}
+
+}  // namespace
+
 bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    if (!GetClassInfoExW(instance, kFrameClass, &wc)) {
+        wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = FrameProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kFrameClass;
+        if (!RegisterClassExW(&wc)) return false;
+    }
     const RECT place = dpi.Scale(kPlNames);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    frame_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top, width,
+                             height, parent, nullptr, instance, nullptr);
+    if (!frame_) return false;
     hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA |
                                 LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                            place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), instance, nullptr);
+                            0, 0, width, height, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)),
+                            instance, nullptr);
     if (!hwnd_) return false;
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    ListView_SetBkColor(hwnd_, RGB(0, 0, 0));
-    ListView_SetTextBkColor(hwnd_, RGB(0, 0, 0));
-    ListView_SetTextColor(hwnd_, RGB(255, 255, 255));
 
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
-    column.cx = place.right - place.left;
+    column.cx = width;
     ListView_InsertColumn(hwnd_, 0, &column);
+    if (!bar_.Create(parent, instance, hwnd_)) return false;
     CreateTip(parent, instance);
+    UpdateColours();
     ApplyDpi(dpi);
     return true;
+}
+
+void PlNamesView::UpdateColours() {
+    highContrast_ = platform::HighContrastOn();
+    colours_ = highContrast_ ? SystemListColours() : kSkinListColours;
+    ListView_SetBkColor(hwnd_, colours_.background);
+    ListView_SetTextBkColor(hwnd_, colours_.background);
+    ListView_SetTextColor(hwnd_, colours_.text);
+    bar_.SetColours(colours_);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 // Wine's list view (8.0) neither asks for LVN_GETINFOTIP nor shows a cut title by itself in a report
@@ -84,61 +138,52 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
     if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) rowHeight_ = row.bottom - row.top;
     if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
     visibleRows_ = std::max(1, static_cast<int>(place.bottom - place.top) / rowHeight_);
-    SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, visibleRows_ * rowHeight_,
+    place_ = {place.left, place.top, place.right, place.top + visibleRows_ * rowHeight_};
+    // The bar's left edge is a layout edge of its own, scaled like every other.
+    barWidth_ = place.right - dpi.Scale(kPlNames.left + kPlNames.width - kBarWidth);
+    textInset_ = dpi.Scale(kLabelMargins / 2);
+    Layout();
+    bar_.Place({place_.right - barWidth_, place_.top, place_.right, place_.bottom}, visibleRows_, rowHeight_, dpi);
+    SyncBar();
+}
+
+void PlNamesView::Layout() {
+    const int height = place_.bottom - place_.top;
+    const int width = place_.right - place_.left - (barShown_ ? barWidth_ : 0);
+    // The column is the rows' width, never wider than the list view's client area: a horizontal bar would
+    // show inside the frame. So it narrows before the list view does, and widens after.
+    const bool narrower = width < ListView_GetColumnWidth(hwnd_, 0);
+    if (narrower) ListView_SetColumnWidth(hwnd_, 0, width);
+    SetWindowPos(frame_, nullptr, place_.left, place_.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, width + platform::SystemScrollBarWidth(dpi_), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    FitColumn();
+    if (!narrower) ListView_SetColumnWidth(hwnd_, 0, width);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-namespace {
-
-// What the vertical scroll bar shows: where it is, whether it is there, and its thumb.
-struct BarLook {
-    RECT bar{};
-    int thumbTop = 0;
-    int thumbBottom = 0;
-    DWORD state = 0;
-
-    bool operator==(const BarLook& other) const {
-        return EqualRect(&bar, &other.bar) && thumbTop == other.thumbTop && thumbBottom == other.thumbBottom &&
-               state == other.state;
+void PlNamesView::SyncBar() {
+    const bool needed = BarNeeded({Count(), static_cast<std::size_t>(visibleRows_), 0});
+    if (needed != barShown_) {
+        barShown_ = needed;
+        Layout();
+        bar_.Show(needed);
     }
-};
-
-BarLook LookOf(HWND list) {
-    SCROLLBARINFO info{};
-    info.cbSize = sizeof(info);
-    BarLook look;
-    if (GetScrollBarInfo(list, OBJID_VSCROLL, &info)) {
-        look.bar = info.rcScrollBar;
-        look.thumbTop = info.xyThumbTop;
-        look.thumbBottom = info.xyThumbBottom;
-        look.state = info.rgstate[0];
-    }
-    return look;
+    bar_.Follow();
 }
-
-}  // namespace
 
 void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
-    // The list view sets its scroll bar's range twice for every new count and redraws the bar each
-    // time; under Wine with a visual style that is 5-7 ms a redraw, though on a long list the thumb
-    // moves only every few hundred rows. So the count changes while the control is not drawn (the
-    // system's own redraw switch, not the list view's, which would set the range again), and the
-    // frame is redrawn only when the bar looks different. What was waiting to be drawn is drawn
-    // first, so that dropping the frame's redraw never drops an older one.
+    // The list view sets its own scroll bar's range twice for every new count and redraws it each time;
+    // under Wine with a visual style that is 5-7 ms a redraw. That bar lies outside the frame, so the
+    // count changes while the control is not drawn (the system's own redraw switch, not the list view's,
+    // which would set the range again) and the frame is never redrawn. What was waiting to be drawn is
+    // drawn first, so that dropping the redraw never drops an older one.
     UpdateWindow(hwnd_);
-    const BarLook before = LookOf(hwnd_);
     const int top = ListView_GetTopIndex(hwnd_);
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
-    FitColumn();
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    if (LookOf(hwnd_) == before) {
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
-    } else {
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
     // Rows above the first changed one look as they did, unless the list scrolled.
     RECT changed{};
     GetClientRect(hwnd_, &changed);
@@ -148,6 +193,7 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
                                                               static_cast<std::size_t>(changed.bottom)));
     }
     InvalidateRect(hwnd_, &changed, FALSE);
+    SyncBar();
 }
 
 void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
@@ -234,19 +280,59 @@ void PlNamesView::FillTip(NMTTDISPINFOW& info) {
 }
 
 bool PlNamesView::TitleFits(std::size_t row, const std::wstring& title) const {
-    RECT label{};
-    if (!ListView_GetItemRect(hwnd_, static_cast<int>(row), &label, LVIR_LABEL)) return true;
+    RECT bounds{};
+    if (!ListView_GetItemRect(hwnd_, static_cast<int>(row), &bounds, LVIR_BOUNDS)) return true;
     const auto width =
         static_cast<int>(SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title.c_str())));
-    return width + MulDiv(kLabelMargins, dpi_, 96) <= label.right - label.left;
+    return width + 2 * textInset_ <= bounds.right - bounds.left;
 }
 
-void PlNamesView::FitColumn() {
-    // The column fills the rows' width, leaving room for the scroll bar when there is one, so that no
-    // horizontal scroll bar ever appears.
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    ListView_SetColumnWidth(hwnd_, 0, client.right - client.left);
+LRESULT PlNamesView::CustomDraw(NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        // Whatever scrolled the list (the wheel, a key, a drag at its edge) repaints it: the thumb follows.
+        bar_.Follow();
+        return highContrast_ ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        DrawRow(draw);
+        return CDRF_SKIPDEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
+// A row in the skin's colours. Selected and focused are the list view's own item states, so any number
+// of selected rows shows. The focus mark is a dotted outline: amber on a dark row, dark on an amber one.
+void PlNamesView::DrawRow(const NMLVCUSTOMDRAW& draw) {
+    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+    RECT bounds{};
+    if (!ListView_GetItemRect(hwnd_, row, &bounds, LVIR_BOUNDS)) return;
+    const UINT state = ListView_GetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED);
+    const bool active = GetFocus() == hwnd_;
+    COLORREF back = colours_.background, text = colours_.text;
+    if (state & LVIS_SELECTED) {
+        back = active ? colours_.selection : colours_.inactiveSelection;
+        text = active ? colours_.selectionText : colours_.inactiveSelectionText;
+    }
+    HDC dc = draw.nmcd.hdc;
+    SetBkColor(dc, back);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &bounds, nullptr, 0, nullptr);
+    if (static_cast<std::size_t>(row) < list_.Count()) {
+        const std::wstring_view title = list_.Songs().TitleView(static_cast<std::size_t>(row), titleScratch_);
+        RECT label = {bounds.left + textInset_, bounds.top, bounds.right - textInset_, bounds.bottom};
+        platform::SelectedObject font(dc, font_.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, text);
+        DrawTextW(dc, title.data(), static_cast<int>(title.size()), &label,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    if ((state & LVIS_FOCUSED) && active) {
+        LOGBRUSH colour = {BS_SOLID, (state & LVIS_SELECTED) ? colours_.selectionText : colours_.selection, 0};
+        platform::UniqueGdiObject pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr));
+        platform::SelectedObject usePen(dc, pen.get());
+        platform::SelectedObject noFill(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    }
 }
 
 }  // namespace veltra::app

@@ -3,6 +3,11 @@
 // PlNames: the song titles in an owner-data list view. The control holds no strings; it asks the
 // playlist for the rows it draws, so any number of songs shows at once. Other programs read it with the
 // list-view messages (LVM_GETITEMCOUNT, LVM_GETITEMTEXTW, LVM_GETNEXTITEM).
+//
+// The list view sits in a frame window of the rows' width and is wider than its frame by the system's
+// scroll bar, so that bar lies outside the frame and is never seen (nor drawn: a child is clipped to its
+// parent). The skin's own bar (SkinScrollBar) stands beside the frame while the songs outgrow the list,
+// and the rows are drawn in the skin's colours, the selection in its amber.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +16,7 @@
 #include <string>
 
 #include "Layout.h"
+#include "SkinScrollBar.h"
 #include "platform/Handles.h"
 #include "playlist/Playlist.h"
 
@@ -26,6 +32,14 @@ public:
     // Places the list, sets its font and fits whole rows for the window's DPI (at start and on a change).
     void ApplyDpi(const Dpi& dpi);
     HWND Handle() const { return hwnd_; }
+    // The frame the rows show in: the list as it is seen.
+    HWND Frame() const { return frame_; }
+    HWND ScrollBar() const { return bar_.Handle(); }
+    // The skin's colours, or the system's while high contrast is on; read again when a setting changes.
+    void UpdateColours();
+    // NM_CUSTOMDRAW of the list: the rows in the list's colours, the selected ones (any number of them, as
+    // the list view's own item states have them) in the selection colour, the focused row marked.
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 
     // Shows count rows, of which those from firstChanged on are new or different. Rows already shown
     // keep their scroll position.
@@ -57,17 +71,29 @@ public:
     void FillTip(NMTTDISPINFOW& info);
 
 private:
-    void FitColumn();
+    // The frame, the list view and the bar placed for the bar shown or not.
+    void Layout();
+    // Shows or hides the bar for the rows the list has now, and moves its thumb.
+    void SyncBar();
+    void DrawRow(const NMLVCUSTOMDRAW& draw);
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 
     const Playlist& list_;
     mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
     HWND hwnd_ = nullptr;
+    HWND frame_ = nullptr;
+    SkinScrollBar bar_;
+    bool barShown_ = false;
+    ListColours colours_ = kSkinListColours;
+    bool highContrast_ = false;
     platform::UniqueFont font_;
     int rowHeight_ = 1;
     int visibleRows_ = 1;
     int dpi_ = 96;
+    RECT place_{};  // the list's place in the window's pixels, whole rows high
+    int barWidth_ = 0;
+    int textInset_ = 6;
 
     HWND tip_ = nullptr;
     platform::UniqueFont tipFont_;

@@ -72,9 +72,9 @@ void SongDrag::Drop() {
     POINT pointer{};
     GetCursorPos(&pointer);
     ScreenToClient(names_.Handle(), &pointer);
-    RECT client{};
-    GetClientRect(names_.Handle(), &client);
-    const bool overList = PtInRect(&client, pointer) != FALSE;
+    RECT shown{};  // the rows as they are seen: the frame's, at the list view's origin
+    GetClientRect(names_.Frame(), &shown);
+    const bool overList = PtInRect(&shown, pointer) != FALSE;
     const DropPlace place = PlaceAtPointer();
     const std::size_t from = *from_;
     End();

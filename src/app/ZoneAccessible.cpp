@@ -25,8 +25,8 @@ HRESULT Text(const wchar_t* text, BSTR* out) {
 // cuts the object off from itself when it goes.
 class ZoneAccessible final : public IAccessible {
 public:
-    ZoneAccessible(HWND window, HWND list, AccessibleButtons& buttons)
-        : window_(window), list_(list), buttons_(&buttons) {}
+    ZoneAccessible(HWND window, const ListWindows& list, AccessibleButtons& buttons)
+        : window_(window), list_(list.list), frame_(list.frame), bar_(list.bar), buttons_(&buttons) {}
 
     void Disconnect() { buttons_ = nullptr; }
 
@@ -71,7 +71,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
         if (!buttons_) return CO_E_OBJNOTCONNECTED;
-        *count = static_cast<LONG>(buttons_->ButtonCount()) + 1;
+        *count = BarChild();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
@@ -83,6 +83,10 @@ public:
             return AccessibleObjectFromWindow(list_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                               reinterpret_cast<void**>(out));
         }
+        if (id == BarChild()) {
+            return AccessibleObjectFromWindow(bar_, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                              reinterpret_cast<void**>(out));
+        }
         return ButtonOf(id) ? S_FALSE : E_INVALIDARG;  // a button is a simple element of this object
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
@@ -91,7 +95,7 @@ public:
         if (!buttons_) return CO_E_OBJNOTCONNECTED;
         const LONG id = ChildOf(child);
         if (id == CHILDID_SELF) return Text(kWindowName, name);
-        if (id == kListChild) return S_FALSE;  // the list names itself
+        if (id == kListChild || id == BarChild()) return S_FALSE;  // the list and its bar name themselves
         if (auto index = ButtonOf(id)) return Text(buttons_->Button(*index).name, name);
         return E_INVALIDARG;
     }
@@ -107,6 +111,8 @@ public:
             role->lVal = ROLE_SYSTEM_CLIENT;
         } else if (id == kListChild) {
             role->lVal = ROLE_SYSTEM_LIST;
+        } else if (id == BarChild()) {
+            role->lVal = ROLE_SYSTEM_SCROLLBAR;
         } else if (ButtonOf(id)) {
             role->lVal = ROLE_SYSTEM_PUSHBUTTON;
         } else {
@@ -125,6 +131,8 @@ public:
             bits = STATE_SYSTEM_FOCUSABLE | (GetFocus() == window_ ? STATE_SYSTEM_FOCUSED : 0);
         } else if (id == kListChild) {
             bits = STATE_SYSTEM_FOCUSABLE | (GetFocus() == list_ ? STATE_SYSTEM_FOCUSED : 0);
+        } else if (id == BarChild()) {
+            bits = IsWindowVisible(bar_) ? 0 : STATE_SYSTEM_INVISIBLE;
         } else if (auto index = ButtonOf(id)) {
             const AccessibleButton button = buttons_->Button(*index);
             bits = STATE_SYSTEM_FOCUSABLE;
@@ -173,7 +181,7 @@ public:
         if (!buttons_) return CO_E_OBJNOTCONNECTED;
         const LONG id = ChildOf(child);
         if (ButtonOf(id)) return Text(kPress, action);
-        return id == CHILDID_SELF || id == kListChild ? S_FALSE : E_INVALIDARG;
+        return id == CHILDID_SELF || id == kListChild || id == BarChild() ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override {
         return buttons_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
@@ -188,7 +196,9 @@ public:
             GetClientRect(window_, &place);
             MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&place), 2);
         } else if (id == kListChild) {
-            GetWindowRect(list_, &place);
+            GetWindowRect(frame_, &place);  // the rows as they are seen
+        } else if (id == BarChild()) {
+            GetWindowRect(bar_, &place);
         } else if (auto index = ButtonOf(id)) {
             place = buttons_->Button(*index).screen;
         } else {
@@ -204,8 +214,8 @@ public:
         if (!end) return E_POINTER;
         VariantInit(end);
         if (!buttons_) return CO_E_OBJNOTCONNECTED;
-        // Children in the order Tab visits them: the list, then the buttons.
-        const LONG count = static_cast<LONG>(buttons_->ButtonCount()) + 1;
+        // Children in the order Tab visits them: the list, then the buttons; the list's bar last.
+        const LONG count = BarChild();
         const LONG from = ChildOf(start);
         LONG to = 0;
         switch (direction) {
@@ -235,7 +245,13 @@ public:
         if (!buttons_) return CO_E_OBJNOTCONNECTED;
         const POINT at = {x, y};
         RECT place{};
-        GetWindowRect(list_, &place);
+        GetWindowRect(bar_, &place);
+        if (IsWindowVisible(bar_) && PtInRect(&place, at)) {
+            hit->vt = VT_I4;
+            hit->lVal = BarChild();
+            return S_OK;
+        }
+        GetWindowRect(frame_, &place);
         if (PtInRect(&place, at)) {
             hit->vt = VT_I4;
             hit->lVal = kListChild;
@@ -272,6 +288,7 @@ private:
     ~ZoneAccessible() = default;
 
     static LONG ChildOf(const VARIANT& child) { return child.vt == VT_I4 ? child.lVal : -1; }
+    LONG BarChild() const { return static_cast<LONG>(buttons_->ButtonCount()) + 2; }
 
     std::optional<std::size_t> ButtonOf(LONG id) const {
         if (id < 2 || static_cast<std::size_t>(id - 2) >= buttons_->ButtonCount()) return std::nullopt;
@@ -287,11 +304,13 @@ private:
     std::atomic<ULONG> references_{1};
     HWND window_;
     HWND list_;
+    HWND frame_;
+    HWND bar_;
     AccessibleButtons* buttons_;
 };
 
-WindowAccessibility::WindowAccessibility(HWND window, HWND list, AccessibleButtons& buttons)
-    : window_(window), list_(list), object_(new ZoneAccessible(window, list, buttons)) {}
+WindowAccessibility::WindowAccessibility(HWND window, const ListWindows& list, AccessibleButtons& buttons)
+    : window_(window), object_(new ZoneAccessible(window, list, buttons)) {}
 
 WindowAccessibility::~WindowAccessibility() {
     object_->Disconnect();

@@ -32,13 +32,21 @@ protected:
     ~AccessibleButtons() = default;
 };
 
+// The windows of the song list: the list view, the frame it shows in (its place as seen) and its scroll
+// bar, which answers for itself as a scroll bar.
+struct ListWindows {
+    HWND list;
+    HWND frame;
+    HWND bar;
+};
+
 // The window's accessible object. Clients may hold it after the window has gone; Disconnect then makes
 // every call fail as a gone object's calls do.
 class ZoneAccessible;
 
 class WindowAccessibility {
 public:
-    WindowAccessibility(HWND window, HWND list, AccessibleButtons& buttons);
+    WindowAccessibility(HWND window, const ListWindows& list, AccessibleButtons& buttons);
     ~WindowAccessibility();
     WindowAccessibility(const WindowAccessibility&) = delete;
     WindowAccessibility& operator=(const WindowAccessibility&) = delete;
@@ -50,12 +58,11 @@ public:
     // Tells assistive technology that a button's state or place changed.
     void StateChanged(std::size_t button);
 
-    // The child id of a button: the list is child 1, the buttons follow.
+    // The child id of a button: the list is child 1, the buttons follow, then the list's scroll bar.
     static LONG ChildId(std::size_t button) { return static_cast<LONG>(button) + 2; }
 
 private:
     HWND window_;
-    HWND list_;
     ZoneAccessible* object_ = nullptr;
 };
 

@@ -177,6 +177,14 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETWORKAREA) tracking_->OnDisplayChanged();
+        if (wParam == SPI_SETHIGHCONTRAST) names_.UpdateColours();
+        return 0;
+    case WM_SYSCOLORCHANGE:  // common controls learn of it from their parent
+        SendMessageW(names_.Handle(), message, wParam, lParam);
+        names_.UpdateColours();
+        return 0;
+    case WM_THEMECHANGED:
+        names_.UpdateColours();
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
@@ -236,7 +244,8 @@ bool frmMain::OnCreate() {
     }
 
     accessibility_ =
-        std::make_unique<WindowAccessibility>(hwnd_, names_.Handle(), static_cast<AccessibleButtons&>(*this));
+        std::make_unique<WindowAccessibility>(hwnd_, ListWindows{names_.Handle(), names_.Frame(), names_.ScrollBar()},
+                                              static_cast<AccessibleButtons&>(*this));
 
     windowDrop_ = platform::FileDropTarget::Register(hwnd_, [this](auto paths) { OnDropFiles(std::move(paths)); });
     listDrop_ =
@@ -894,8 +903,10 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     case LVN_BEGINDRAG:
         drag_.Begin(hwnd_, static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW*>(&header)->iItem), dpi_);
         return 0;
-    case NM_CUSTOMDRAW:
-        return drag_.CustomDraw(*reinterpret_cast<const NMLVCUSTOMDRAW*>(&header));
+    case NM_CUSTOMDRAW: {  // the rows in the list's colours, then the drag's line over them
+        auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
+        return names_.CustomDraw(draw) | drag_.CustomDraw(draw);
+    }
     case NM_SETFOCUS:  // the list took the focus, by a click or by Tab
         FocusButton(-1);
         return 0;

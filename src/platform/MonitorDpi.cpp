@@ -41,4 +41,31 @@ UniqueFont StatusFont(int dpi) {
     return UniqueFont(CreateFontIndirectW(&metrics.lfStatusFont));
 }
 
+int SystemScrollBarWidth(int dpi) {
+    using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+    static const auto forDpi = User32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+    if (forDpi) return forDpi(SM_CXVSCROLL, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(SM_CXVSCROLL), dpi, SystemDpi());
+}
+
+bool HighContrastOn() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+RepeatTiming KeyboardRepeat() {
+    // SPI_GETKEYBOARDDELAY: 0 (about 250 ms) to 3 (about 1 s); SPI_GETKEYBOARDSPEED: 0 (about 2.5 repeats a
+    // second) to 31 (about 30).
+    int delay = 1;
+    DWORD speed = 31;
+    SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
+    SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+    delay = delay < 0 ? 0 : (delay > 3 ? 3 : delay);
+    if (speed > 31) speed = 31;
+    const double perSecond = 2.5 + static_cast<double>(speed) * (30.0 - 2.5) / 31.0;
+    return {static_cast<unsigned>((delay + 1) * 250), static_cast<unsigned>(1000.0 / perSecond + 0.5)};
+}
+
 }  // namespace veltra::platform

@@ -15,6 +15,9 @@ inline constexpr unsigned kStartPathsMessage = kAppMessageBase + 2;
 // Assistive technology's default action on a button (wParam: the button): the click runs from the message
 // loop, not inside the client's call.
 inline constexpr unsigned kPressButtonMessage = kAppMessageBase + 3;
+// The list's scroll bar: a step of one of its parts asked for by assistive technology (wParam: the part),
+// run from the message loop rather than inside the client's call.
+inline constexpr unsigned kBarStepMessage = kAppMessageBase + 4;
 // The folder scan's worker has walked the whole tree: the last songs it found are waiting.
 inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 // The hand-off file written on a thread of its own (after a folder scan) is on disk.
@@ -29,5 +32,7 @@ inline constexpr unsigned kTimer1Id = 1;
 inline constexpr unsigned kDragScrollTimerId = 2;
 // Takes the bottom bar's status text away a few seconds after it showed.
 inline constexpr unsigned kStatusTimerId = 3;
+// A scroll-bar arrow or its track held down repeats its step (the bar's own window).
+inline constexpr unsigned kBarRepeatTimerId = 4;
 
 }  // namespace veltra

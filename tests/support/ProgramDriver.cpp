@@ -86,8 +86,19 @@ bool Program::Start(const std::wstring& exe, const std::wstring& arguments) {
         return false;
     }
     if (folder_.empty()) folder_ = exe.substr(0, exe.rfind(L'\\') + 1);
-    list_ = RemoteListView(FindWindowExW(window_, nullptr, WC_LISTVIEWW, nullptr), Pid());
+    // The list view shows inside a frame of the rows' width; the list's scroll bar is the frame's sibling.
+    frame_ = FindWindowExW(window_, nullptr, L"VeltraListFrame", nullptr);
+    bar_ = FindWindowExW(window_, nullptr, L"VeltraScrollBar", nullptr);
+    list_ = RemoteListView(frame_ ? FindWindowExW(frame_, nullptr, WC_LISTVIEWW, nullptr) : nullptr, Pid());
     return list_.Handle() != nullptr;
+}
+
+RECT Program::ListPlace() const {
+    RECT place{};
+    GetWindowRect(frame_, &place);
+    RECT bar{};
+    if (IsWindowVisible(bar_) && GetWindowRect(bar_, &bar)) UnionRect(&place, &place, &bar);
+    return place;
 }
 
 void Program::Close() {
