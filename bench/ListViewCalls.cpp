@@ -185,6 +185,24 @@ int wmain(int argc, wchar_t** argv) {
     });
     Time(lv, "EnsureVisible (already visible)", 100, [&](int) { ListView_EnsureVisible(lv, 11, FALSE); });
 
+    // What the skin's scroll bar asks of the list view while its thumb is dragged: the list to a top row.
+    const int rowHeight = view.RowHeight();
+    const int page = view.VisibleRows();
+    Time(lv, "LVM_SCROLL a page down / up", 50,
+         [&](int i) { ListView_Scroll(lv, 0, ((i & 1) ? -page : page) * rowHeight); });
+    Time(lv, "LVM_SCROLL to the middle / the top (half the rows)", 50, [&](int i) {
+        const int top = ListView_GetTopIndex(lv);
+        const int to = (i & 1) ? 0 : n / 2;
+        ListView_Scroll(lv, 0, (to - top) * rowHeight);
+    });
+    Time(lv, "EnsureVisible of the middle / the first row", 50,
+         [&](int i) { ListView_EnsureVisible(lv, (i & 1) ? 0 : n / 2, FALSE); });
+    Time(lv, "LVM_SCROLL to a row 1/1000 further each time (a thumb dragged)", 50, [&](int i) {
+        const int top = ListView_GetTopIndex(lv);
+        const int to = static_cast<int>(static_cast<long long>(n) * (i % 900) / 1000);
+        ListView_Scroll(lv, 0, (to - top) * rowHeight);
+    });
+
     {
         HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 150, 225, 143, parent,
                                      nullptr, wc.hInstance, nullptr);

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/Bytes.h"
 #include "support/Input.h"
+#include "support/ListPicture.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
 #include "support/Wait.h"
@@ -156,8 +159,7 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     GetClientRect(app.Window(), &client);
     EXPECT_EQ(client.right, Edge(293, dpi)) << "LogPixels " << logPixels;
     EXPECT_EQ(client.bottom, Edge(316, dpi)) << "LogPixels " << logPixels;
-    RECT list{};
-    GetWindowRect(app.List(), &list);
+    RECT list = app.ListPlace();  // the rows and, while it shows, their bar
     MapWindowPoints(nullptr, app.Window(), reinterpret_cast<POINT*>(&list), 2);
     EXPECT_EQ(list.left, Edge(24, dpi));
     EXPECT_EQ(list.top, Edge(96, dpi));
@@ -242,6 +244,53 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     const RECT exit = Pixels(kExitZone, dpi);
     app.ClickAt({exit.right - 1, exit.bottom - 1});
     EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Exit at its bottom-right pixel";
+}
+
+// The list's scroll bar at this scale: on the pixels the layout rule gives, right of the rows, every pixel
+// of its arrows, track and thumb in the skin's colours where the drawing rule puts them; after a click on
+// the lower arrow the thumb is drawn where the new top row puts it.
+TEST_P(DpiTest, TheListsScrollBarOnThePixelsTheRuleGives) {
+    const auto [logPixels, dpi] = GetParam();
+    std::string m3u;
+    for (int i = 0; i < 300; ++i) m3u += "Song " + std::to_string(i) + ".mp3\r\n";
+    const std::wstring playlist = folder_.Path() + L"songs.m3u";
+    WriteBytes(playlist, m3u);
+    std::optional<Program> started;
+    {
+        LogPixels setting(logPixels);
+        started.emplace(folder_.Path(), L"", L"\"" + playlist + L"\"");
+    }
+    Program& app = *started;
+    ASSERT_TRUE(app.Started());
+    ASSERT_TRUE(WaitUntil([&] { return app.Count() == 300; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(app.ScrollBar()) != FALSE; }));
+
+    RECT frame{}, bar{};
+    GetWindowRect(app.ListFrame(), &frame);
+    GetWindowRect(app.ScrollBar(), &bar);
+    const POINT origin = app.Screen({0, 0});
+    const RECT expected = BarPlace(dpi, frame.bottom - frame.top);
+    EXPECT_EQ(bar.left - origin.x, expected.left) << "dpi " << dpi;
+    EXPECT_EQ(bar.right - origin.x, expected.right) << "dpi " << dpi;
+    EXPECT_EQ(bar.top - origin.y, expected.top) << "dpi " << dpi;
+    EXPECT_EQ(bar.bottom, frame.bottom) << "dpi " << dpi;
+    EXPECT_EQ(frame.right, bar.left) << "dpi " << dpi;
+
+    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+    const auto page = static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0));
+    const auto differs = [&](std::string* where) {
+        const ScrollRows rows{300, page, static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0))};
+        return DifferingPixels(ScreenPixels(bar), BarPicture(width, height, dpi, rows, app::kSkinListColours), width,
+                               where);
+    };
+    std::string where;
+    EXPECT_TRUE(WaitUntil([&] { return differs(nullptr) == 0; }, 3s))
+        << "dpi " << dpi << ": " << differs(&where) << " of " << width * height << " pixels differ:" << where;
+
+    app.ClickAt({(bar.left + bar.right) / 2 - origin.x, bar.bottom - 2 - origin.y});
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return differs(nullptr) == 0; }, 3s))
+        << "dpi " << dpi << " after a step: " << differs(&where) << " pixels differ:" << where;
 }
 
 // The program's scale against the rule the drawing script paints the buttons by, for every DPI it takes,

@@ -5,9 +5,13 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
+#include "app/Layout.h"
+#include "playlist/ScrollPlace.h"
 #include "support/Bytes.h"
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
@@ -122,7 +126,7 @@ TEST_F(Accessibility, ButtonsAsAScreenReaderFindsThem) {
     EXPECT_EQ(NameOf(window, CHILDID_SELF), L"VELTRA Mp3 Playlist");
     LONG children = 0;
     EXPECT_EQ(window->get_accChildCount(&children), S_OK);
-    EXPECT_EQ(children, 9);  // the list and eight buttons
+    EXPECT_EQ(children, 10);  // the list, eight buttons and the list's scroll bar
     EXPECT_EQ(IntOf(window, 1, false), ROLE_SYSTEM_LIST);
     for (LONG i = 0; i < 8; ++i) {
         const Expected& button = kButtons[i];
@@ -190,6 +194,87 @@ TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "Enter on Delete opens its popup";
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
+}
+
+// The list's scroll bar as a screen reader reads it: a child of the window with the scroll-bar role; its
+// own object names itself, gives its position in per cent and has the five parts of the system's scroll
+// bars, the thumb where the drawing rule puts it; "Page down" and "Page up" page the list view itself.
+TEST(AccessibleScrollBar, RoleValuePartsAndPageActions) {
+    CoInitialize(nullptr);
+    ScratchFolder folder;
+    std::string m3u;
+    for (int i = 0; i < 40; ++i) m3u += "Song " + std::to_string(i) + ".mp3\r\n";
+    const std::wstring playlist = folder.Path() + L"songs.m3u";
+    WriteBytes(playlist, m3u);
+    {
+        Program app(folder.Path(), L"", L"\"" + playlist + L"\"");
+        ASSERT_TRUE(app.Started());
+        ASSERT_TRUE(WaitUntil([&] { return app.Count() == 40 && IsWindowVisible(app.ScrollBar()); }, 10s));
+        const auto top = [&] { return static_cast<int>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0)); };
+        const int page = static_cast<int>(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0));
+
+        IAccessible* window = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&window)),
+                  S_OK);
+        EXPECT_EQ(IntOf(window, 10, false), ROLE_SYSTEM_SCROLLBAR);
+        EXPECT_EQ(IntOf(window, 10, true) & STATE_SYSTEM_INVISIBLE, 0);
+        IDispatch* child = nullptr;
+        ASSERT_EQ(window->get_accChild(Child(10), &child), S_OK);
+        IAccessible* bar = nullptr;
+        ASSERT_EQ(child->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&bar)), S_OK);
+        child->Release();
+
+        const auto value = [&] {
+            BSTR text = nullptr;
+            std::wstring out;
+            if (bar->get_accValue(Child(CHILDID_SELF), &text) == S_OK && text) out = text;
+            SysFreeString(text);
+            return out;
+        };
+        EXPECT_EQ(NameOf(bar, CHILDID_SELF), L"Vertical");
+        EXPECT_EQ(IntOf(bar, CHILDID_SELF, false), ROLE_SYSTEM_SCROLLBAR);
+        EXPECT_EQ(value(), L"0");
+        const struct {
+            LONG id;
+            const wchar_t* name;
+            LONG role;
+        } parts[] = {{1, L"Line up", ROLE_SYSTEM_PUSHBUTTON},
+                     {2, L"Page up", ROLE_SYSTEM_PUSHBUTTON},
+                     {3, L"Position", ROLE_SYSTEM_INDICATOR},
+                     {4, L"Page down", ROLE_SYSTEM_PUSHBUTTON},
+                     {5, L"Line down", ROLE_SYSTEM_PUSHBUTTON}};
+        LONG count = 0;
+        EXPECT_EQ(bar->get_accChildCount(&count), S_OK);
+        EXPECT_EQ(count, 5);
+        for (const auto& part : parts) {
+            EXPECT_EQ(NameOf(bar, part.id), part.name);
+            EXPECT_EQ(IntOf(bar, part.id, false), part.role) << part.id;
+        }
+        // The thumb where the rule draws it for the top row.
+        RECT place{};
+        GetWindowRect(app.ScrollBar(), &place);
+        const BarLength length{static_cast<int>(place.bottom - place.top), app::kBarArrowHeight, app::kBarMinThumb};
+        const ThumbPlace thumb = ThumbFor({40, static_cast<std::size_t>(page), 0}, length);
+        const RECT position = PlaceOf(bar, 3);
+        EXPECT_EQ(position.top, place.top + thumb.top);
+        EXPECT_EQ(position.bottom, place.top + thumb.bottom);
+        EXPECT_EQ(position.left, place.left);
+        EXPECT_EQ(position.right, place.right);
+
+        // The page actions page the list view, and the value follows.
+        EXPECT_EQ(bar->accDoDefaultAction(Child(4)), S_OK);
+        EXPECT_TRUE(WaitUntil([&] { return top() == page; })) << "Page down: top row " << top();
+        const int last = 40 - page;
+        EXPECT_TRUE(WaitUntil([&] { return value() == std::to_wstring((page * 100 + last / 2) / last); }))
+            << "value " << testing::PrintToString(value());
+        EXPECT_EQ(bar->accDoDefaultAction(Child(2)), S_OK);
+        EXPECT_TRUE(WaitUntil([&] { return top() == 0; })) << "Page up: top row " << top();
+        EXPECT_NE(bar->accDoDefaultAction(Child(3)), S_OK) << "the thumb has no action";
+        bar->Release();
+        window->Release();
+    }
+    CoUninitialize();
 }
 
 }  // namespace
