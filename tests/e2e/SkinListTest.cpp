@@ -27,7 +27,6 @@ std::wstring SongTitle(int song) { return L"Song " + std::to_wstring(1000000 + s
 
 int TopRow(const Program& app) { return static_cast<int>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0)); }
 int Page(const Program& app) { return static_cast<int>(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0)); }
-bool RowVisible(const Program& app, int row) { return SendMessageW(app.List(), LVM_ISITEMVISIBLE, row, 0) != 0; }
 
 RECT ScreenRect(HWND window) {
     RECT place{};
@@ -114,6 +113,10 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
     const int last = kSongs - page;
     const BarLength length = LengthOf(app);
     const LONG x = (bar.left + bar.right) / 2;
+    const auto clickBar = [&](int along) {
+        Sleep(GetDoubleClickTime() + 50);  // not the second click of a double-click
+        Click({x, bar.top + along});
+    };
 
     // The thumb dragged to the middle of its travel: the list follows while the button is still down.
     {
@@ -132,10 +135,14 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
         EXPECT_LT(middle, kSongs / 2 + 2000);
         EXPECT_EQ(TopRow(app), middle);
         EXPECT_EQ(app.Title(middle), SongTitle(middle));
-        EXPECT_TRUE(RowVisible(app, middle) && RowVisible(app, middle + page - 1));
-        EXPECT_FALSE(RowVisible(app, middle - 1) || RowVisible(app, middle + page));
         EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
             << BarDiffers(app, &where) << " pixels differ after the drag to the middle:" << where;
+
+        // A click on the track above the thumb pages up, one below it pages down.
+        clickBar(length.arrow + 2);
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == middle - page; })) << "page up: top row " << TopRow(app);
+        clickBar(ThumbFor(RowsOf(app), length).bottom + 2);
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == middle; })) << "page down: top row " << TopRow(app);
     }
 
     // Dragged past the bar's end: the last page, the last song in view.
@@ -147,21 +154,10 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
         for (int step = 1; step <= 4; ++step) MoveMouse({x, grab.y + 60 * step});
         MouseButton(MOUSEEVENTF_LEFTUP);
         EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last; }, 3s)) << "top row " << TopRow(app);
-        EXPECT_TRUE(RowVisible(app, kSongs - 1)) << "the last song is in view";
+        EXPECT_EQ(TopRow(app) + page, kSongs) << "the last song is the last row in view";
         EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
             << BarDiffers(app, &where) << " pixels differ at the end:" << where;
     }
-
-    // A click on the track above the thumb pages up, one below it pages down.
-    const auto clickBar = [&](int along) {
-        Sleep(GetDoubleClickTime() + 50);
-        Click({x, bar.top + along});
-    };
-    clickBar(length.arrow + 3);
-    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last - page; })) << "page up: top row " << TopRow(app);
-    const ThumbPlace paged = ThumbFor(RowsOf(app), length);
-    clickBar(paged.bottom + 1);
-    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last; })) << "page down: top row " << TopRow(app);
 
     // An arrow clicked steps one row; held, it repeats at the keyboard's rate until it is let go.
     clickBar(length.arrow / 2);

@@ -89,7 +89,8 @@ bool Program::Start(const std::wstring& exe, const std::wstring& arguments) {
     // The list view shows inside a frame of the rows' width; the list's scroll bar is the frame's sibling.
     frame_ = FindWindowExW(window_, nullptr, L"VeltraListFrame", nullptr);
     bar_ = FindWindowExW(window_, nullptr, L"VeltraScrollBar", nullptr);
-    list_ = RemoteListView(frame_ ? FindWindowExW(frame_, nullptr, WC_LISTVIEWW, nullptr) : nullptr, Pid());
+    // An older build, measured by the benchmarks beside this one, has its list view straight in the window.
+    list_ = RemoteListView(FindWindowExW(frame_ ? frame_ : window_, nullptr, WC_LISTVIEWW, nullptr), Pid());
     return list_.Handle() != nullptr;
 }
 
