@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,6 +250,52 @@ TEST_F(SkinListTest, TheSelectionInTheSkinsAmberWithAFocusMark) {
         const auto row = ScreenPixels(selectedRow);
         return count(row, dim) > static_cast<int>(row.size()) / 2 && count(row, amber) == 0;
     })) << "the selection dims while the list has not the keyboard";
+}
+
+// High contrast, switched on by the user, gives the list and its bar the system's colours; switched off,
+// the skin's come back (WM_SETTINGCHANGE). Needs a system that keeps the setting for other processes.
+TEST_F(SkinListTest, HighContrastKeepsTheSystemsColours) {
+    const auto setContrast = [](bool on) {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        contrast.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
+        return SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof(contrast), &contrast, SPIF_SENDCHANGE) != FALSE;
+    };
+    const auto contrastOn = [] {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+               (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    };
+    const bool set = setContrast(true);
+    if (!set || !contrastOn()) {
+        setContrast(false);
+        GTEST_SKIP() << "this system does not keep high contrast switched on (SPI_SETHIGHCONTRAST "
+                     << (set ? "succeeded" : "failed") << ", SPI_GETHIGHCONTRAST reads it off)";
+    }
+    struct Restore {
+        std::function<bool(bool)> set;
+        ~Restore() { set(false); }
+    } restore{setContrast};
+    Program& app = StartWith(40);
+    if (HasFatalFailure()) return;
+    const app::ListColours system = {
+        GetSysColor(COLOR_WINDOW),        GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHT),
+        GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+        GetSysColor(COLOR_SCROLLBAR),     GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+        GetSysColor(COLOR_BTNTEXT),       GetSysColor(COLOR_HIGHLIGHT)};
+    const RECT bar = ScreenRect(app.ScrollBar());
+    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+    const auto differs = [&](const app::ListColours& colours) {
+        return DifferingPixels(ScreenPixels(bar), BarPicture(width, height, 96, RowsOf(app), colours), width);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return differs(system) == 0; }, 3s)) << differs(system) << " pixels differ";
+    const RECT frame = ScreenRect(app.ListFrame());
+    const auto rows = ScreenPixels({frame.left, frame.bottom - 2, frame.right, frame.bottom - 1});
+    EXPECT_GT(std::count(rows.begin(), rows.end(), system.background), static_cast<long>(rows.size()) / 2)
+        << "the rows on the system's window colour";
+    setContrast(false);
+    EXPECT_TRUE(WaitUntil([&] { return differs(app::kSkinListColours) == 0; }, 3s)) << "the skin's colours are back";
 }
 
 }  // namespace
