@@ -155,6 +155,28 @@ int wmain(int argc, wchar_t** argv) {
         ListView_SetColumnWidth(lv, 0, client.right - client.left);
         DefWindowProcW(lv, WM_SETREDRAW, TRUE, 0);
     });
+    {
+        // What the skin's bar coming or going costs: the rows' width changes.
+        RECT place{};
+        GetWindowRect(lv, &place);
+        const int width = place.right - place.left, height = place.bottom - place.top;
+        Time(lv, "SetColumnWidth 12 px narrower / back", 50,
+             [&](int i) { ListView_SetColumnWidth(lv, 0, width - 17 - ((i & 1) ? 0 : 12)); });
+        Time(lv, "SetWindowPos of the list view 12 px narrower / back", 50, [&](int i) {
+            SetWindowPos(lv, nullptr, 0, 0, width - ((i & 1) ? 0 : 12), height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        });
+        const HWND frame = view.Frame();
+        RECT framePlace{};
+        GetWindowRect(frame, &framePlace);
+        Time(lv, "SetWindowPos of the frame 12 px narrower / back", 50, [&](int i) {
+            SetWindowPos(frame, nullptr, 0, 0, framePlace.right - framePlace.left - ((i & 1) ? 0 : 12),
+                         framePlace.bottom - framePlace.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        });
+        Time(lv, "ShowWindow of the skin's bar, hidden / shown", 50,
+             [&](int i) { ShowWindow(view.ScrollBar(), (i & 1) ? SW_SHOWNA : SW_HIDE); });
+        Time(lv, "PlNamesView::SetCount 0 / n, the bar going and coming", 20,
+             [&](int i) { view.SetCount((i & 1) ? n : 0); });
+    }
     Time(lv, "SetColumnWidth (same width)", 100,
          [&](int) { ListView_SetColumnWidth(lv, 0, ListView_GetColumnWidth(lv, 0)); });
     Time(lv, "SetItemCountEx 0 / n, LVSICF_NOSCROLL", 20,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <uxtheme.h>
+
 #include "platform/MonitorDpi.h"
 
 namespace veltra::app {
@@ -66,19 +68,23 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
     frame_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top, width,
                              height, parent, nullptr, instance, nullptr);
     if (!frame_) return false;
+    // WS_CLIPSIBLINGS: the bar lies over the list view's right edge, and the rows never paint over it.
     hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA |
-                                LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | LVS_REPORT |
+                                LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                             0, 0, width, height, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)),
                             instance, nullptr);
     if (!hwnd_) return false;
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    // Nothing of the list view's visual style is seen (its rows are drawn here, its bar is off the frame),
+    // but its scroll bar is drawn with it on every scroll: under Wine that costs 6-7 ms a time.
+    SetWindowTheme(hwnd_, L"", L"");
 
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = width;
     ListView_InsertColumn(hwnd_, 0, &column);
-    if (!bar_.Create(parent, instance, hwnd_)) return false;
+    if (!bar_.Create(frame_, instance, hwnd_)) return false;
     CreateTip(parent, instance);
     UpdateColours();
     ApplyDpi(dpi);
@@ -142,34 +148,31 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
     // The bar's left edge is a layout edge of its own, scaled like every other.
     barWidth_ = place.right - dpi.Scale(kPlNames.left + kPlNames.width - kBarWidth);
     textInset_ = dpi.Scale(kLabelMargins / 2);
-    Layout();
-    bar_.Place({place_.right - barWidth_, place_.top, place_.right, place_.bottom}, visibleRows_, rowHeight_, dpi);
-    SyncBar();
-}
-
-void PlNamesView::Layout() {
-    const int height = place_.bottom - place_.top;
-    const int width = place_.right - place_.left - (barShown_ ? barWidth_ : 0);
-    // The column is the rows' width, never wider than the list view's client area: a horizontal bar would
-    // show inside the frame. So it narrows before the list view does, and widens after.
-    const bool narrower = width < ListView_GetColumnWidth(hwnd_, 0);
-    if (narrower) ListView_SetColumnWidth(hwnd_, 0, width);
+    // The frame, the list view and its one column keep their sizes until the DPI changes: under Wine a new
+    // column width costs a look at every row (33 ms on 100,000), and a list view resized redraws its bars.
+    // The list view is wider than the frame by the system's bar, so its client area, with or without that
+    // bar, is never narrower than the column, and no horizontal bar ever shows.
+    const int width = place_.right - place_.left, height = place_.bottom - place_.top;
     SetWindowPos(frame_, nullptr, place_.left, place_.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(hwnd_, nullptr, 0, 0, width + platform::SystemScrollBarWidth(dpi_), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!narrower) ListView_SetColumnWidth(hwnd_, 0, width);
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    ListView_SetColumnWidth(hwnd_, 0, width);
+    bar_.Place({width - barWidth_, 0, width, height}, visibleRows_, rowHeight_, dpi);
+    SyncBar();
 }
 
+// The bar coming or going changes only where the titles are cut: the rows are drawn again.
 void PlNamesView::SyncBar() {
     const bool needed = BarNeeded({Count(), static_cast<std::size_t>(visibleRows_), 0});
     if (needed != barShown_) {
         barShown_ = needed;
-        Layout();
         bar_.Show(needed);
+        InvalidateRect(hwnd_, nullptr, FALSE);
     }
     bar_.Follow();
 }
+
+int PlNamesView::RowsWidth() const { return place_.right - place_.left - (barShown_ ? barWidth_ : 0); }
 
 void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     const int rows = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
@@ -284,7 +287,7 @@ bool PlNamesView::TitleFits(std::size_t row, const std::wstring& title) const {
     if (!ListView_GetItemRect(hwnd_, static_cast<int>(row), &bounds, LVIR_BOUNDS)) return true;
     const auto width =
         static_cast<int>(SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title.c_str())));
-    return width + 2 * textInset_ <= bounds.right - bounds.left;
+    return width + 2 * textInset_ <= std::min<int>(bounds.right, RowsWidth()) - bounds.left;
 }
 
 LRESULT PlNamesView::CustomDraw(NMLVCUSTOMDRAW& draw) {
@@ -319,7 +322,9 @@ void PlNamesView::DrawRow(const NMLVCUSTOMDRAW& draw) {
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &bounds, nullptr, 0, nullptr);
     if (static_cast<std::size_t>(row) < list_.Count()) {
         const std::wstring_view title = list_.Songs().TitleView(static_cast<std::size_t>(row), titleScratch_);
-        RECT label = {bounds.left + textInset_, bounds.top, bounds.right - textInset_, bounds.bottom};
+        // Cut short where the rows end: at the bar while it shows.
+        RECT label = {bounds.left + textInset_, bounds.top, std::min<int>(bounds.right, RowsWidth()) - textInset_,
+                      bounds.bottom};
         platform::SelectedObject font(dc, font_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, text);
@@ -331,7 +336,7 @@ void PlNamesView::DrawRow(const NMLVCUSTOMDRAW& draw) {
         platform::UniqueGdiObject pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr));
         platform::SelectedObject usePen(dc, pen.get());
         platform::SelectedObject noFill(dc, GetStockObject(NULL_BRUSH));
-        Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+        Rectangle(dc, bounds.left, bounds.top, std::min<int>(bounds.right, RowsWidth()), bounds.bottom);
     }
 }
 

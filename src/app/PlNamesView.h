@@ -4,10 +4,10 @@
 // playlist for the rows it draws, so any number of songs shows at once. Other programs read it with the
 // list-view messages (LVM_GETITEMCOUNT, LVM_GETITEMTEXTW, LVM_GETNEXTITEM).
 //
-// The list view sits in a frame window of the rows' width and is wider than its frame by the system's
-// scroll bar, so that bar lies outside the frame and is never seen (nor drawn: a child is clipped to its
-// parent). The skin's own bar (SkinScrollBar) stands beside the frame while the songs outgrow the list,
-// and the rows are drawn in the skin's colours, the selection in its amber.
+// The list view sits in a frame window of the list's place and is wider than its frame by the system's
+// scroll bar, so that bar lies outside the frame and is never seen (a child is clipped to its parent). The
+// skin's own bar (SkinScrollBar) lies over the rows' right edge, in the frame, while the songs outgrow the
+// list; the rows are drawn in the skin's colours, the selection in its amber, cut short where they end.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -71,11 +71,11 @@ public:
     void FillTip(NMTTDISPINFOW& info);
 
 private:
-    // The frame, the list view and the bar placed for the bar shown or not.
-    void Layout();
     // Shows or hides the bar for the rows the list has now, and moves its thumb.
     void SyncBar();
     void DrawRow(const NMLVCUSTOMDRAW& draw);
+    // The rows' width as seen: the list's, less the bar's while it shows.
+    int RowsWidth() const;
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 

@@ -29,7 +29,7 @@ TEST_F(AddingEndToEnd, ThreeFilesDroppedOnTheListOrTheWindowAreAppendedInTheDrop
     for (const auto& f : files) WriteBytes(f, "ID3");
     Program app(program_.Path());
     ASSERT_TRUE(app.Started());
-    const RECT list = app.ListPlace();  // the rows and, while it shows, their bar
+    const RECT list = app.ListPlace();  // the list as it is seen
     const POINT onList{(list.left + list.right) / 2, (list.top + list.bottom) / 2};
     // Below the list, clear of every hot zone: the window's own background.
     const POINT onBackground = app.Screen({150, 275});

@@ -159,7 +159,7 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     GetClientRect(app.Window(), &client);
     EXPECT_EQ(client.right, Edge(293, dpi)) << "LogPixels " << logPixels;
     EXPECT_EQ(client.bottom, Edge(316, dpi)) << "LogPixels " << logPixels;
-    RECT list = app.ListPlace();  // the rows and, while it shows, their bar
+    RECT list = app.ListPlace();  // the list as it is seen
     MapWindowPoints(nullptr, app.Window(), reinterpret_cast<POINT*>(&list), 2);
     EXPECT_EQ(list.left, Edge(24, dpi));
     EXPECT_EQ(list.top, Edge(96, dpi));
@@ -274,7 +274,7 @@ TEST_P(DpiTest, TheListsScrollBarOnThePixelsTheRuleGives) {
     EXPECT_EQ(bar.right - origin.x, expected.right) << "dpi " << dpi;
     EXPECT_EQ(bar.top - origin.y, expected.top) << "dpi " << dpi;
     EXPECT_EQ(bar.bottom, frame.bottom) << "dpi " << dpi;
-    EXPECT_EQ(frame.right, bar.left) << "dpi " << dpi;
+    EXPECT_EQ(bar.right, frame.right) << "dpi " << dpi;
 
     const int width = bar.right - bar.left, height = bar.bottom - bar.top;
     const auto page = static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0));

@@ -105,7 +105,7 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
     EXPECT_EQ(bar.right - origin.x, expected.right);
     EXPECT_EQ(bar.top - origin.y, expected.top);
     EXPECT_EQ(bar.bottom, frame.bottom);
-    EXPECT_EQ(frame.right, bar.left) << "the rows end where the bar begins";
+    EXPECT_EQ(bar.right, frame.right) << "the bar lies at the right edge of the list";
     std::string where;
     EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
         << BarDiffers(app, &where) << " pixels differ:" << where;
@@ -208,9 +208,13 @@ TEST_F(SkinListTest, TheBarShowsOnlyWhileTheSongsOutgrowTheList) {
         ASSERT_TRUE(WaitUntil([&] { return app.Count() == count - 1; }));
     }
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(app.ScrollBar()); })) << "the songs fit: no bar";
+    // The selected row's amber reaches the list's right edge, where the bar was.
     const RECT frame = ScreenRect(app.ListFrame());
-    const POINT origin = app.Screen({0, 0});
-    EXPECT_EQ(frame.right - origin.x, EdgeAt(app::kPlNames.left + app::kPlNames.width, 96)) << "rows span the list";
+    const POINT row = app.Screen(app.RowPoint(app.Selected()));
+    EXPECT_TRUE(WaitUntil([&] {
+        return ScreenPixels({frame.right - 3, row.y, frame.right - 2, row.y + 1}).front() ==
+               app::kSkinListColours.selection;
+    })) << "the rows take the whole width";
     PressChord({VK_CONTROL}, 'Z');
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(app.ScrollBar()); })) << "undone: the bar is back";
 }

@@ -116,7 +116,7 @@ TEST_F(WindowTest, StartsBorderlessAtItsPlaceWithAnEmptyList) {
     ASSERT_NE(app.List(), nullptr);
     EXPECT_EQ(app.Count(), 0);
     EXPECT_EQ(app.Selected(), -1);
-    const RECT list = app.ListPlace();  // the rows and, while it shows, their bar
+    const RECT list = app.ListPlace();  // the list as it is seen
     EXPECT_EQ(list.left - window.left, 24);
     EXPECT_EQ(list.top - window.top, 96);
     EXPECT_EQ(list.right - list.left, 225);
@@ -287,7 +287,7 @@ TEST_F(WindowTest, ScrollBarShowsWhileTheSongsOutgrowTheList) {
     WriteBytes(SongsPath(), songs);
     Program app(folder_.Path());
     ASSERT_TRUE(app.Started());
-    const RECT list = app.ListPlace();  // the rows and, while it shows, their bar
+    const RECT list = app.ListPlace();  // the list as it is seen
     const POINT origin = app.Screen({0, 0});
     // The middle of the bar's track, a few pixels in from the list's right edge.
     const POINT bar = {list.right - origin.x - 6, (list.top + list.bottom) / 2 - origin.y};

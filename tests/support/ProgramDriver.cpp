@@ -86,9 +86,9 @@ bool Program::Start(const std::wstring& exe, const std::wstring& arguments) {
         return false;
     }
     if (folder_.empty()) folder_ = exe.substr(0, exe.rfind(L'\\') + 1);
-    // The list view shows inside a frame of the rows' width; the list's scroll bar is the frame's sibling.
+    // The list view shows inside a frame of the list's place, with the list's scroll bar over its right edge.
     frame_ = FindWindowExW(window_, nullptr, L"VeltraListFrame", nullptr);
-    bar_ = FindWindowExW(window_, nullptr, L"VeltraScrollBar", nullptr);
+    bar_ = frame_ ? FindWindowExW(frame_, nullptr, L"VeltraScrollBar", nullptr) : nullptr;
     // An older build, measured by the benchmarks beside this one, has its list view straight in the window.
     list_ = RemoteListView(FindWindowExW(frame_ ? frame_ : window_, nullptr, WC_LISTVIEWW, nullptr), Pid());
     return list_.Handle() != nullptr;
@@ -96,9 +96,7 @@ bool Program::Start(const std::wstring& exe, const std::wstring& arguments) {
 
 RECT Program::ListPlace() const {
     RECT place{};
-    GetWindowRect(frame_, &place);
-    RECT bar{};
-    if (IsWindowVisible(bar_) && GetWindowRect(bar_, &bar)) UnionRect(&place, &place, &bar);
+    GetWindowRect(frame_ ? frame_ : list_.Handle(), &place);
     return place;
 }
 

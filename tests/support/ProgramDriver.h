@@ -117,10 +117,10 @@ public:
     bool Started() const { return window_ != nullptr; }
     HWND List() const { return list_.Handle(); }
     // The list as it is seen: the frame the list view shows its rows in (the list view is wider, its own
-    // scroll bar off the frame), and the list's scroll bar beside it.
+    // scroll bar off the frame), and the list's scroll bar over the rows' right edge.
     HWND ListFrame() const { return frame_; }
     HWND ScrollBar() const { return bar_; }
-    // The list's place on the screen: the frame and, while it shows, the bar.
+    // The list's place on the screen: the frame's.
     RECT ListPlace() const;
     const std::wstring& Folder() const { return folder_; }
     std::wstring HandOff() const { return folder_ + L"playlist.txt"; }
