@@ -163,7 +163,8 @@ int wmain(int argc, wchar_t** argv) {
         Time(lv, "SetColumnWidth 12 px narrower / back", 50,
              [&](int i) { ListView_SetColumnWidth(lv, 0, width - 17 - ((i & 1) ? 0 : 12)); });
         Time(lv, "SetWindowPos of the list view 12 px narrower / back", 50, [&](int i) {
-            SetWindowPos(lv, nullptr, 0, 0, width - ((i & 1) ? 0 : 12), height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            SetWindowPos(lv, nullptr, 0, 0, width - ((i & 1) ? 0 : 12), height,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
         });
         const HWND frame = view.Frame();
         RECT framePlace{};
@@ -217,6 +218,10 @@ int wmain(int argc, wchar_t** argv) {
         const int to = (i & 1) ? 0 : n / 2;
         ListView_Scroll(lv, 0, (to - top) * rowHeight);
     });
+    Time(lv, "LVM_SCROLL a page down / up, redraw off, then the rows (ScrollListView)", 50,
+         [&](int i) { ScrollListView(lv, ((i & 1) ? -page : page) * rowHeight); });
+    Time(lv, "PlNamesView::EnsureVisible of the middle / the first row", 50,
+         [&](int i) { view.EnsureVisible((i & 1) ? 0 : n / 2); });
     Time(lv, "EnsureVisible of the middle / the first row", 50,
          [&](int i) { ListView_EnsureVisible(lv, (i & 1) ? 0 : n / 2, FALSE); });
     Time(lv, "LVM_SCROLL to a row 1/1000 further each time (a thumb dragged)", 50, [&](int i) {

@@ -44,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
             HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_KEYS));
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                if (window.TakeDialogMessage(msg) || window.TakeListKey(msg)) continue;
+                if (window.TakeDialogMessage(msg) || window.TakeListKey(msg) || window.TakeListWheel(msg)) continue;
                 window.RelayToTips(msg);
                 HWND main = window.Handle();
                 const bool ours = main && (msg.hwnd == main || IsChild(main, msg.hwnd));

@@ -6,6 +6,7 @@
 #include <uxtheme.h>
 
 #include "platform/MonitorDpi.h"
+#include "platform/WindowIds.h"
 
 namespace veltra::app {
 
@@ -32,6 +33,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
     case WM_CONTEXTMENU:
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
+    case kRowsUncoveredMessage:
+        InvalidateRect(FindWindowExW(hwnd, nullptr, WC_LISTVIEWW, nullptr), nullptr, FALSE);
+        return 0;
     case WM_ERASEBKGND:
         return 1;  // the list view covers the whole frame
     case WM_PAINT:
@@ -168,6 +172,7 @@ void PlNamesView::SyncBar() {
         barShown_ = needed;
         bar_.Show(needed);
         InvalidateRect(hwnd_, nullptr, FALSE);
+        if (!needed) PostMessageW(frame_, kRowsUncoveredMessage, 0, 0);
     }
     bar_.Follow();
 }
@@ -218,7 +223,31 @@ void PlNamesView::ShowSelection(std::ptrdiff_t selected) {
     if (selected < 0) return;
     const int row = static_cast<int>(selected);
     ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ListView_EnsureVisible(hwnd_, row, FALSE);
+    EnsureVisible(row);
+}
+
+void PlNamesView::EnsureVisible(std::ptrdiff_t row) {
+    if (row < 0) return;
+    const int top = ListView_GetTopIndex(hwnd_);
+    DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
+    DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    if (ListView_GetTopIndex(hwnd_) != top) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool PlNamesView::TakeWheel(const MSG& msg) {
+    if (msg.message != WM_MOUSEWHEEL || (msg.hwnd != hwnd_ && msg.hwnd != bar_.Handle())) return false;
+    if (GET_KEYSTATE_WPARAM(msg.wParam) & (MK_CONTROL | MK_SHIFT)) return false;  // the list view's own
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(visibleRows_);
+    HideTip();
+    // A turn away from the user (positive) scrolls up; small turns of a fine wheel add up to lines.
+    wheelRest_ += GET_WHEEL_DELTA_WPARAM(msg.wParam) * static_cast<int>(lines);
+    const int rows = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= rows * WHEEL_DELTA;
+    if (rows != 0) ScrollListView(hwnd_, -rows * rowHeight_);
+    return true;
 }
 
 bool PlNamesView::IsSelected(std::ptrdiff_t row) const {

@@ -49,6 +49,11 @@ public:
     void RedrawRows(std::size_t first, std::size_t last);
     // Selects the row (or none for a negative position) and scrolls it into view.
     void ShowSelection(std::ptrdiff_t selected);
+    // Scrolls the row into view, as ListView_EnsureVisible does, without redrawing the list view's own bar.
+    void EnsureVisible(std::ptrdiff_t row);
+    // The wheel over the list or its bar, from the message loop: the list scrolls by the system's wheel
+    // lines (or a page), without redrawing the list view's own bar. True when msg was one.
+    bool TakeWheel(const MSG& msg);
     // The row the user selected, -1 for none.
     std::ptrdiff_t UserSelection() const;
     // Whether the row is the selected one (a look-up, where UserSelection walks the rows).
@@ -93,6 +98,7 @@ private:
     int dpi_ = 96;
     RECT place_{};  // the list's place in the window's pixels, whole rows high
     int barWidth_ = 0;
+    int wheelRest_ = 0;  // a wheel's turn not yet a whole line
     int textInset_ = 6;
 
     HWND tip_ = nullptr;

@@ -285,6 +285,14 @@ private:
     SkinScrollBar* bar_;
 };
 
+void ScrollListView(HWND list, int pixels) {
+    const int top = ListView_GetTopIndex(list);
+    DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
+    ListView_Scroll(list, 0, pixels);
+    DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
+    if (ListView_GetTopIndex(list) != top) InvalidateRect(list, nullptr, FALSE);
+}
+
 SkinScrollBar::~SkinScrollBar() {
     if (accessible_) {
         accessible_->Disconnect();
@@ -510,7 +518,7 @@ void SkinScrollBar::ScrollListTo(std::size_t top) {
     if (rows == 0) return;
     const long long pixels = std::clamp(rows * rowHeight_, static_cast<long long>(INT_MIN) + rowHeight_,
                                         static_cast<long long>(INT_MAX) - rowHeight_);
-    ListView_Scroll(list_, 0, static_cast<int>(pixels));
+    ScrollListView(list_, static_cast<int>(pixels));
     // Live: the rows follow the thumb now, not when the pointer rests.
     UpdateWindow(list_);
     Follow();

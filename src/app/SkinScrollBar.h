@@ -17,6 +17,11 @@ namespace veltra::app {
 
 class BarAccessible;
 
+// Scrolls a report list view by whole rows (pixels / its row height) with the system's redraw switch off,
+// then draws its rows again: the list view redraws its own scroll bar on every scroll, unseen here but
+// 6-7 ms a time under Wine's visual style, where the rows cost 1-2 ms.
+void ScrollListView(HWND list, int pixels);
+
 class SkinScrollBar {
 public:
     static constexpr int kControlId = 101;

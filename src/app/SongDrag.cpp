@@ -61,7 +61,7 @@ void SongDrag::Place(const DropPlace& place) {
 void SongDrag::OnTimer() {
     if (!Active() || place_.scroll == 0) return;
     // A report view scrolls by whole rows; the old line scrolls with the rows, so all is drawn again.
-    ListView_Scroll(names_.Handle(), 0, place_.scroll * names_.RowHeight());
+    ScrollListView(names_.Handle(), place_.scroll * names_.RowHeight());
     InvalidateRect(names_.Handle(), nullptr, FALSE);
     line_ = {};
     Follow();

@@ -955,7 +955,7 @@ void frmMain::OnSelectionChanged(std::ptrdiff_t selected) {
     if (!hwnd_) return;
     SyncCount();
     if (names_.IsSelected(selected)) {
-        ListView_EnsureVisible(names_.Handle(), static_cast<int>(selected), FALSE);
+        names_.EnsureVisible(selected);
         return;
     }
     showingSelection_ = true;

@@ -50,6 +50,8 @@ public:
     // The arrows, Home, End, Page Up and Page Down in the list, moved by the window itself; true when msg
     // was one of them.
     bool TakeListKey(const MSG& msg);
+    // The wheel over the list or its bar, scrolled by the window; true when msg was one.
+    bool TakeListWheel(const MSG& msg) { return names_.TakeWheel(msg); }
     // Every message on its way from the message loop: the list's mouse messages go to its title tip.
     void RelayToTips(const MSG& msg) { names_.RelayToTip(msg); }
 
