@@ -5,10 +5,10 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdio>
 
+#include "AccessibleBase.h"
 #include "platform/Handles.h"
 #include "platform/MonitorDpi.h"
 #include "platform/WindowIds.h"
@@ -40,55 +40,23 @@ void Arrow(HDC dc, const RECT& box, bool up, COLORREF colour) {
     }
 }
 
-HRESULT Text(const wchar_t* text, BSTR* out) {
-    if (!out) return E_POINTER;
-    *out = SysAllocString(text);
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 }  // namespace
 
 // What a screen reader finds: a vertical scroll bar whose value is its position in per cent, with the five
 // parts the system's own scroll bars have (Line up, Page up, Position, Page down, Line down); the four
 // buttons' default action steps the list.
-class BarAccessible final : public IAccessible {
+class BarAccessible final : public AccessibleBase {
 public:
     explicit BarAccessible(SkinScrollBar& bar) : bar_(&bar) {}
     void Disconnect() { bar_ = nullptr; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
         *parent = nullptr;
         if (!bar_) return CO_E_OBJNOTCONNECTED;
-        return AccessibleObjectFromWindow(GetParent(bar_->Handle()), static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
-                                          reinterpret_cast<void**>(parent));
+        // The window's client object, where the bar is a child beside the list and the buttons.
+        return AccessibleObjectFromWindow(GetAncestor(bar_->Handle(), GA_ROOT), static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IDispatch, reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
@@ -136,7 +104,6 @@ public:
         std::swprintf(text, std::size(text), L"%zu", percent);
         return Text(text, value);
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return Nothing(text); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         VariantInit(role);
@@ -164,22 +131,10 @@ public:
         state->lVal = bits;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* text) override { return Nothing(text); }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
-        if (file) *file = nullptr;
-        if (topic) *topic = 0;
-        return bar_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* text) override { return Nothing(text); }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         VariantInit(focus);
         return bar_ ? S_FALSE : CO_E_OBJNOTCONNECTED;  // a scroll bar never takes the keyboard
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        if (!selection) return E_POINTER;
-        VariantInit(selection);
-        return bar_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!action) return E_POINTER;
@@ -188,9 +143,6 @@ public:
         const BarPart part = PartOf(child);
         if (IsSelf(child) || part == BarPart::Thumb) return S_FALSE;
         return part == BarPart::None ? E_INVALIDARG : Text(L"Press", action);
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override {
-        return bar_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
@@ -261,11 +213,10 @@ public:
         PostMessageW(bar_->Handle(), kBarStepMessage, static_cast<WPARAM>(part), 0);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~BarAccessible() = default;
+    ~BarAccessible() override = default;
+    bool Connected() const override { return bar_ != nullptr; }
     // The children are the parts in their order along the bar: their ids are BarPart's values.
     static constexpr LONG kParts = 5;
     static_assert(static_cast<LONG>(BarPart::LineUp) == 1 && static_cast<LONG>(BarPart::LineDown) == kParts);
@@ -275,13 +226,7 @@ private:
         if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > kParts) return BarPart::None;
         return static_cast<BarPart>(child.lVal);
     }
-    HRESULT Nothing(BSTR* text) const {
-        if (!text) return E_POINTER;
-        *text = nullptr;
-        return bar_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
-    }
 
-    std::atomic<ULONG> references_{1};
     SkinScrollBar* bar_;
 };
 

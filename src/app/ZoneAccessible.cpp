@@ -1,64 +1,27 @@
 #include "ZoneAccessible.h"
 
-#include <atomic>
 #include <optional>
+
+#include "AccessibleBase.h"
 
 namespace veltra::app {
 
 namespace {
 
-// IID_IAccessible of MinGW's oleacc import library is not the identifier but a jump to it; __uuidof gives
-// the identifier itself on every compiler.
 constexpr wchar_t kWindowName[] = L"VELTRA Mp3 Playlist";
 constexpr wchar_t kPress[] = L"Press";
 constexpr LONG kListChild = 1;
-
-HRESULT Text(const wchar_t* text, BSTR* out) {
-    if (!out) return E_POINTER;
-    *out = SysAllocString(text);
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
 
 }  // namespace
 
 // One accessible object per window, reference counted by its clients; the window holds one reference and
 // cuts the object off from itself when it goes.
-class ZoneAccessible final : public IAccessible {
+class ZoneAccessible final : public AccessibleBase {
 public:
     ZoneAccessible(HWND window, const ListWindows& list, AccessibleButtons& buttons)
         : window_(window), list_(list.list), frame_(list.frame), bar_(list.bar), buttons_(&buttons) {}
 
     void Disconnect() { buttons_ = nullptr; }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-    // IDispatch: the object is used through IAccessible only.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -100,7 +63,6 @@ public:
         return E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override { return Nothing(value); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return Nothing(text); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         VariantInit(role);
@@ -148,13 +110,6 @@ public:
         state->lVal = bits;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* text) override { return Nothing(text); }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
-        if (file) *file = nullptr;
-        if (topic) *topic = 0;
-        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* text) override { return Nothing(text); }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         VariantInit(focus);
@@ -170,11 +125,6 @@ public:
         }
         return focus->vt == VT_EMPTY ? S_FALSE : S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        if (!selection) return E_POINTER;
-        VariantInit(selection);
-        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
-    }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!action) return E_POINTER;
         *action = nullptr;
@@ -182,9 +132,6 @@ public:
         const LONG id = ChildOf(child);
         if (ButtonOf(id)) return Text(kPress, action);
         return id == CHILDID_SELF || id == kListChild || id == BarChild() ? S_FALSE : E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override {
-        return buttons_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
@@ -281,11 +228,10 @@ public:
         buttons_->PressButton(*index);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~ZoneAccessible() = default;
+    ~ZoneAccessible() override = default;
+    bool Connected() const override { return buttons_ != nullptr; }
 
     static LONG ChildOf(const VARIANT& child) { return child.vt == VT_I4 ? child.lVal : -1; }
     LONG BarChild() const { return static_cast<LONG>(buttons_->ButtonCount()) + 2; }
@@ -295,13 +241,6 @@ private:
         return static_cast<std::size_t>(id - 2);
     }
 
-    HRESULT Nothing(BSTR* text) const {
-        if (!text) return E_POINTER;
-        *text = nullptr;
-        return buttons_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
-    }
-
-    std::atomic<ULONG> references_{1};
     HWND window_;
     HWND list_;
     HWND frame_;
