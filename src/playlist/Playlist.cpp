@@ -10,25 +10,6 @@
 
 namespace veltra {
 
-// In the order of StepLabel.
-constexpr const wchar_t* kStepNames[] = {L"Add File",
-                                         L"Drop",
-                                         L"Paste",
-                                         L"Add Folder",
-                                         L"Load Playlist",
-                                         L"Delete",
-                                         L"Delete All",
-                                         L"Move",
-                                         L"Remove Duplicates",
-                                         L"Remove Missing Files",
-                                         L"Sort by Title",
-                                         L"Sort by Path",
-                                         L"Reverse",
-                                         L"Shuffle"};
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Shuffle) + 1);
-
-const wchar_t* StepName(StepLabel label) { return kStepNames[static_cast<std::size_t>(label)]; }
-
 std::vector<Entry> Playlist::Entries() const {
     std::vector<Entry> entries;
     entries.reserve(Count());

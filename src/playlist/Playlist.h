@@ -27,7 +27,7 @@ enum class ListChange {
     Changed,   // the entries from first on are different, and so may be the count (an undo or a redo)
 };
 
-// What a step of the undo history did, as the Undo and Redo commands name it.
+// What a step of the undo history did; the window names each one after "Undo " and "Redo ".
 enum class StepLabel {
     AddFile,
     Drop,
@@ -44,9 +44,6 @@ enum class StepLabel {
     Reverse,
     Shuffle,
 };
-
-// "Delete", "Load Playlist", ...: the words after "Undo " and "Redo ".
-const wchar_t* StepName(StepLabel label);
 
 // Whoever shows the playlist. Every change of the entries, the selection or the Up/Down enabling is
 // reported after the model is consistent again.
