@@ -73,6 +73,36 @@ protected:
         *out = SysAllocString(text);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
+    // accNavigate among children 1..count in their order (up and down as previous and next).
+    HRESULT NavigateChildren(LONG direction, const VARIANT& start, LONG count, VARIANT* end) const {
+        if (!end) return E_POINTER;
+        VariantInit(end);
+        if (!Connected()) return CO_E_OBJNOTCONNECTED;
+        const LONG from = start.vt == VT_I4 ? start.lVal : -1;
+        LONG to = 0;
+        switch (direction) {
+        case NAVDIR_FIRSTCHILD:
+            to = from == CHILDID_SELF ? 1 : 0;
+            break;
+        case NAVDIR_LASTCHILD:
+            to = from == CHILDID_SELF ? count : 0;
+            break;
+        case NAVDIR_NEXT:
+        case NAVDIR_DOWN:
+            to = from >= 1 && from < count ? from + 1 : 0;
+            break;
+        case NAVDIR_PREVIOUS:
+        case NAVDIR_UP:
+            to = from > 1 && from <= count ? from - 1 : 0;
+            break;
+        default:
+            return E_NOTIMPL;
+        }
+        if (to == 0) return S_FALSE;
+        end->vt = VT_I4;
+        end->lVal = to;
+        return S_OK;
+    }
     // No such text.
     HRESULT Nothing(BSTR* text) const {
         if (!text) return E_POINTER;

@@ -164,33 +164,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        if (!end) return E_POINTER;
-        VariantInit(end);
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
-        const LONG from = start.vt == VT_I4 ? start.lVal : -1;
-        LONG to = 0;
-        switch (direction) {
-        case NAVDIR_FIRSTCHILD:
-            to = from == CHILDID_SELF ? 1 : 0;
-            break;
-        case NAVDIR_LASTCHILD:
-            to = from == CHILDID_SELF ? kParts : 0;
-            break;
-        case NAVDIR_NEXT:
-        case NAVDIR_DOWN:
-            to = from >= 1 && from < kParts ? from + 1 : 0;
-            break;
-        case NAVDIR_PREVIOUS:
-        case NAVDIR_UP:
-            to = from > 1 && from <= kParts ? from - 1 : 0;
-            break;
-        default:
-            return E_NOTIMPL;
-        }
-        if (to == 0) return S_FALSE;
-        end->vt = VT_I4;
-        end->lVal = to;
-        return S_OK;
+        return NavigateChildren(direction, start, kParts, end);  // the parts from top to bottom
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;

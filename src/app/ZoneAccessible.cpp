@@ -158,33 +158,8 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        if (!end) return E_POINTER;
-        VariantInit(end);
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
         // Children in the order Tab visits them: the list, then the buttons; the list's bar last.
-        const LONG count = BarChild();
-        const LONG from = ChildOf(start);
-        LONG to = 0;
-        switch (direction) {
-        case NAVDIR_FIRSTCHILD:
-            to = from == CHILDID_SELF ? 1 : 0;
-            break;
-        case NAVDIR_LASTCHILD:
-            to = from == CHILDID_SELF ? count : 0;
-            break;
-        case NAVDIR_NEXT:
-            to = from >= 1 && from < count ? from + 1 : 0;
-            break;
-        case NAVDIR_PREVIOUS:
-            to = from > 1 && from <= count ? from - 1 : 0;
-            break;
-        default:
-            return E_NOTIMPL;
-        }
-        if (to == 0) return S_FALSE;
-        end->vt = VT_I4;
-        end->lVal = to;
-        return S_OK;
+        return NavigateChildren(direction, start, buttons_ ? BarChild() : 0, end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
