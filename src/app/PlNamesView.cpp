@@ -9,8 +9,12 @@ namespace veltra::app {
 
 namespace {
 
-constexpr wchar_t kFontFace[] = L"Small Fonts";
-constexpr int kFontCentiPoints = 675;  // 6.75 pt
+// The list shows as many whole lines as it did with its first font, the bitmap face "Small Fonts" at
+// 6.75 pt: 11-pixel lines (its 7-point size) in the list's 147 pixels at 96 DPI. That face has one code
+// page and no fallback, and scales in blocks; the list now draws with the system's message face, sized
+// so that this many lines fit at every scale.
+constexpr int kListLines = 147 / 11;
+static_assert(kListLines == 13);
 // The list view draws a title inside its row with a margin on either side; a title wider than the row
 // less these pixels (at 96 DPI) is cut short with an ellipsis.
 constexpr int kLabelMargins = 12;
@@ -62,11 +66,6 @@ void PlNamesView::CreateTip(HWND parent, HINSTANCE instance) {
 
 void PlNamesView::ApplyDpi(const Dpi& dpi) {
     const RECT place = dpi.Scale(kPlNames);
-    platform::UniqueFont font(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          DEFAULT_PITCH | FF_SWISS, kFontFace));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-    font_ = std::move(font);  // the list no longer draws with the old one
     dpi_ = dpi.Value();
     if (tip_) {
         SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, dpi.Scale(kTipMaxWidth));
@@ -77,16 +76,36 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
         }
     }
 
-    // Whole lines only: measure a row with the font and cut the height to a multiple of it.
-    const bool empty = ListView_GetItemCount(hwnd_) == 0;
-    if (empty) ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
-    RECT row{};
-    if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) rowHeight_ = row.bottom - row.top;
-    if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
-    visibleRows_ = std::max(1, static_cast<int>(place.bottom - place.top) / rowHeight_);
+    // The font's cell height is what a row needs less the list view's own padding (a pixel in Wine's and
+    // Windows' list views); where a system pads more, the font is made smaller until the lines fit.
+    const int height = static_cast<int>(place.bottom - place.top);
+    const int lineHeight = std::max(1, height / kListLines);
+    int cellHeight = std::max(1, lineHeight - 1);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        platform::UniqueFont font = platform::MessageFontFace(dpi.Value(), cellHeight);
+        if (!font) break;
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        font_ = std::move(font);  // the list no longer draws with the old one
+        rowHeight_ = MeasureRow();
+        if (rowHeight_ <= lineHeight || cellHeight == 1) break;
+        cellHeight = std::max(1, cellHeight - (rowHeight_ - lineHeight));
+    }
+
+    // Whole lines only: the height is cut to a multiple of a row.
+    visibleRows_ = std::max(1, height / rowHeight_);
     SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, visibleRows_ * rowHeight_,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     FitColumn();
+}
+
+int PlNamesView::MeasureRow() const {
+    const bool empty = ListView_GetItemCount(hwnd_) == 0;
+    if (empty) ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
+    RECT row{};
+    int height = rowHeight_;
+    if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) height = row.bottom - row.top;
+    if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
+    return std::max(1, height);
 }
 
 namespace {

@@ -58,6 +58,8 @@ public:
 
 private:
     void FitColumn();
+    // The height of a row with the list's font now, in pixels.
+    int MeasureRow() const;
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 

@@ -25,8 +25,8 @@ namespace veltra::app {
 namespace {
 
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
-constexpr wchar_t kDockFontFace[] = L"Arial";
-constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
+// "< Dock" at 11.25 pt, in the face of the system's own text, as the list.
+constexpr int kDockFontCentiPoints = 1125;
 static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -254,9 +254,7 @@ void frmMain::ApplyDpi(int dpi, const RECT* suggested) {
     skin_.Load(instance_, dpi_, hwnd_);
     if (skin_.Cursor()) cursor_ = skin_.Cursor();
     names_.ApplyDpi(dpi_);
-    dockFont_.reset(CreateFontW(dpi_.FontHeight(kDockFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_SWISS, kDockFontFace));
+    dockFont_ = platform::MessageFontFace(dpi_.Value(), dpi_.FontHeight(kDockFontCentiPoints));
     if (dockTip_) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);

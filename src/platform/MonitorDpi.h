@@ -17,4 +17,9 @@ int WindowDpi(HWND window);
 // The font the system uses for tooltips and status text, at this DPI. Empty when it cannot be read.
 UniqueFont StatusFont(int dpi);
 
+// The face of the system's message font (Segoe UI on Windows 10 and 11) at a height given as LOGFONT's
+// lfHeight: a cell height in pixels when positive, a character height when negative. A TrueType face to
+// which the system links fallback fonts, so that text in any script draws, and crisply at every scale.
+UniqueFont MessageFontFace(int dpi, int height);
+
 }  // namespace veltra::platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -32,6 +34,23 @@ bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement) {
     placement.top = record.rcNormalPosition.top;
     placement.right = record.rcNormalPosition.right;
     placement.bottom = record.rcNormalPosition.bottom;
+    return true;
+}
+
+// IsWindowVisible also looks at the window's parents; a top-level window has none but the desktop, so its
+// WS_VISIBLE style is the whole answer, and under Wine reading it is one call into wineserver, not two.
+bool IsTopLevelShown(WindowHandle window) {
+    return window != nullptr && (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame) {
+    if (window == nullptr) return false;
+    RECT rect{};
+    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &rect, sizeof(rect))) &&
+        !GetWindowRect(window, &rect)) {
+        return false;
+    }
+    frame = {rect.left, rect.top, rect.right, rect.bottom};
     return true;
 }
 

@@ -29,6 +29,9 @@ struct WindowPlacementInfo {
 // False when the placement cannot be read (always so for a null handle).
 bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement);
 
+// Whether a top-level window is shown (IsWindowVisible), whatever its placement says.
+bool IsTopLevelShown(WindowHandle window);
+
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen
     std::int32_t height = 0;
@@ -47,6 +50,11 @@ struct MonitorAreas {
 };
 // Every monitor of the desktop, the main one first.
 std::vector<MonitorAreas> ReadMonitors();
+
+// The window's frame as the user sees it on the screen now, in screen pixels: without the invisible resize
+// borders of Windows 10 and 11 (DWMWA_EXTENDED_FRAME_BOUNDS), or its whole rectangle where the desktop
+// window manager cannot say (GetWindowRect). False when neither can be read.
+bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame);
 
 struct WindowFacts {
     bool visible = false;

@@ -17,12 +17,14 @@ PlayerTracking::PlayerTracking(WindowHandle window, std::wstring settingsPath, s
 
 void PlayerTracking::SetTwipsPerPixel(double twipsPerPixel) {
     if (scale_.x == twipsPerPixel && scale_.y == twipsPerPixel) return;
+    const TwipsPerPixel old = scale_;
     scale_ = {twipsPerPixel, twipsPerPixel};
     OnDisplayChanged();  // the monitors are kept in twips
-    // A drag goes on from where the window is now, in twips of the new scale.
+    // A drag goes on from where the window is now, in twips of the new scale, with the grabbed point of
+    // the title bar, which scaled with the window, in pixels of the new scale.
     if (drag_.Dragging()) {
         const TwipsPoint place = WindowTopLeft();
-        drag_.Moved(place.x, place.y);
+        drag_.Rescale(old, scale_, place.x, place.y);
     }
 }
 
@@ -62,11 +64,20 @@ void PlayerTracking::Timer1_Timer() {
     in.monitors = monitors_;
     platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
-    if (!title.empty()) {
-        in.placementRead = platform::ReadWindowPlacement(FindPlayer(title), placement);
-    }
+    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
+    in.placementRead = platform::ReadWindowPlacement(player, placement);
     in.showCmd = placement.showCmd;
     in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+    if (in.placementRead) {
+        in.playerVisible = platform::IsTopLevelShown(player);
+        // The frame on the screen is read only where a placement is made from it: not for a hidden or
+        // minimised player, nor while the window stays centred over a maximised one.
+        const bool placing = in.showCmd == kShowNormal || (in.showCmd == kShowMaximized && !Topped_);
+        platform::ScreenRect frame;
+        if (in.playerVisible && placing && platform::ReadVisibleFrame(player, frame)) {
+            in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+        }
+    }
     // The width the window has once it is set to the normal state, which comes first in a placement.
     in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
     if (in.placementRead && in.showCmd == kShowMaximized && monitors_.empty()) {

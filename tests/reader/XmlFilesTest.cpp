@@ -110,7 +110,7 @@ TEST_F(XmlFilesTest, EachKindReplacesTheListAndIsHandedOver) {
         std::string handOff;
         for (const std::wstring& p : expected) {
             std::string line;
-            if (!platform::TryToAnsi(p, line)) line = platform::ToAnsiBestFit(p);
+            if (!platform::TryToAnsi(p, line)) platform::ToAnsiBestFit(p, line);
             handOff += line + "\r\n";
         }
         EXPECT_EQ(ReadBytes(writer.HandOffPath()), handOff);
