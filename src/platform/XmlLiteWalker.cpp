@@ -242,9 +242,14 @@ bool WalkXml(std::string_view bytes, XmlHandler& handler) {
             break;
         case XmlNodeType_Text:
         case XmlNodeType_CDATA:
-        case XmlNodeType_Whitespace:
-            handler.Text(Value(*reader.get()));
+        case XmlNodeType_Whitespace: {
+            const std::wstring_view text = Value(*reader.get());
+            // Wine's XmlLite (8.0), its input ending inside a text, reports empty text nodes without end; a
+            // document's text node is never empty.
+            if (text.empty() && type != XmlNodeType_CDATA) return false;
+            handler.Text(text);
             break;
+        }
         default:
             break;
         }
