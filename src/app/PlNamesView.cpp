@@ -77,19 +77,31 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
     }
 
     // The font's cell height is what a row needs less the list view's own padding (a pixel in Wine's and
-    // Windows' list views); where a system pads more, the font is made smaller until the lines fit.
+    // Windows' list views); where a system pads otherwise, or the face's cell comes out another height, the
+    // size is corrected until a row is as tall as it may be and no taller.
     const int height = static_cast<int>(place.bottom - place.top);
     const int lineHeight = std::max(1, height / kListLines);
     int cellHeight = std::max(1, lineHeight - 1);
+    platform::UniqueFont best;
+    int bestRow = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
         platform::UniqueFont font = platform::MessageFontFace(dpi.Value(), cellHeight);
         if (!font) break;
-        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-        font_ = std::move(font);  // the list no longer draws with the old one
-        rowHeight_ = MeasureRow();
-        if (rowHeight_ <= lineHeight || cellHeight == 1) break;
-        cellHeight = std::max(1, cellHeight - (rowHeight_ - lineHeight));
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        const int row = MeasureRow();
+        if (row <= lineHeight && row > bestRow) {
+            best = std::move(font);
+            bestRow = row;
+        }
+        if (row == lineHeight || (row < lineHeight && bestRow != row)) break;
+        const int next = std::max(1, cellHeight + (lineHeight - row));
+        if (next == cellHeight) break;
+        cellHeight = next;
     }
+    if (!best) best = platform::MessageFontFace(dpi.Value(), 1);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(best.get()), TRUE);
+    font_ = std::move(best);  // the list no longer draws with the old one
+    rowHeight_ = MeasureRow();
 
     // Whole lines only: the height is cut to a multiple of a row.
     visibleRows_ = std::max(1, height / rowHeight_);

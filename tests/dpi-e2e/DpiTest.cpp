@@ -167,8 +167,11 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     EXPECT_EQ(list.top, Edge(96, dpi));
     EXPECT_EQ(list.right, Edge(24 + 225, dpi));
     EXPECT_LE(list.bottom, Edge(96 + 147, dpi)) << "whole rows within the list's place";
-    // As many whole lines as "Small Fonts" 6.75 pt gave at 100 % (11-pixel lines in 147 pixels), at every scale.
-    EXPECT_EQ(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0), 13) << "LogPixels " << logPixels;
+    // As many whole lines as "Small Fonts" 6.75 pt gave at 100 % (11-pixel lines in 147 pixels); at other
+    // scales at least as many (a face's cell heights come in steps).
+    const LRESULT lines = SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0);
+    if (dpi == 96) EXPECT_EQ(lines, 13);
+    EXPECT_GE(lines, 13) << "LogPixels " << logPixels;
 
     // Each popup opens at its place, from every point of its zone, and not from just beside it.
     struct PopupCase {
@@ -276,18 +279,38 @@ std::vector<COLORREF> Drawn(HDC like, HFONT font, const std::wstring& text) {
     return pixels;
 }
 
-bool SystemHasCjkFont(HDC dc) {
+bool FamilyInstalled(HDC dc, const std::wstring& family) {
     LOGFONTW wanted{};
-    wanted.lfCharSet = GB2312_CHARSET;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, family.c_str(), LF_FACESIZE);
     bool found = false;
-    const auto onFont = [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-        *reinterpret_cast<bool*>(found) = true;
-        return 0;
-    };
-    EnumFontFamiliesExW(dc, &wanted, onFont, reinterpret_cast<LPARAM>(&found), 0);
-    wanted.lfCharSet = SHIFTJIS_CHARSET;
-    if (!found) EnumFontFamiliesExW(dc, &wanted, onFont, reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
     return found;
+}
+
+// The fonts the system links to a face for the letters it lacks (the SystemLink list, "file,family" each)
+// that are installed here.
+std::vector<std::wstring> LinkedFamilies(HDC dc, const std::wstring& face) {
+    std::vector<wchar_t> list(8192, L'\0');
+    DWORD size = static_cast<DWORD>(list.size() * sizeof(wchar_t));
+    std::vector<std::wstring> families;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
+                     face.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, list.data(), &size) != ERROR_SUCCESS) {
+        return families;
+    }
+    for (const wchar_t* entry = list.data(); *entry; entry += wcslen(entry) + 1) {
+        const std::wstring link = entry;
+        const std::size_t comma = link.find(L',');
+        const std::wstring family = comma == std::wstring::npos ? link : link.substr(comma + 1);
+        if (FamilyInstalled(dc, family)) families.push_back(family);
+    }
+    return families;
 }
 
 // The song list's font, read from a real list made by the program's own code: a TrueType face (no bitmap
@@ -323,11 +346,12 @@ TEST(ListFont, TrueTypeAndTitlesInEveryScriptDrawn) {
         }
     }
     SelectObject(dc, old);
-    if (SystemHasCjkFont(dc)) {
-        // Two letters the face lacks draw as its missing-glyph boxes; the CJK title must draw otherwise.
+    // Where the system links an installed font to the face (as Windows links its CJK fonts to Segoe UI), a
+    // CJK title draws with it: otherwise than two letters no font has, which draw as missing-glyph boxes.
+    if (!LinkedFamilies(dc, face).empty()) {
         EXPECT_NE(Drawn(dc, font, L"\u65e5\u672c"), Drawn(dc, font, L"\uE000\uE001")) << "CJK drawn as boxes";
     } else {
-        std::printf("[ skipped  ] CJK: no font for it in this prefix\n");
+        std::printf("[ skipped  ] CJK: no font linked to %ls is installed here\n", face);
     }
     ReleaseDC(view.Handle(), dc);
 }
