@@ -462,28 +462,11 @@ void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote
     menuNote = note;
 }
 
-// A key with modifiers held, through the input system.
-void Chord(std::initializer_list<WORD> held, WORD vk) {
-    std::vector<INPUT> inputs;
-    const auto key = [&](WORD k, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = k;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD k : held) key(k, false);
-    key(vk, false);
-    key(vk, true);
-    for (auto k = std::rbegin(held); k != std::rend(held); ++k) key(*k, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // From the key until the list shows what done() waits for, painted; negative when it never did.
 double KeyToRepaint(const Program& program, std::initializer_list<WORD> held, WORD vk,
                     const std::function<bool()>& done) {
     const double start = NowMs();
-    Chord(held, vk);
+    test::TapChord(held, vk);
     if (!test::WaitClosely(done, std::chrono::milliseconds(20000))) return -1;
     program.FinishPainting();
     return NowMs() - start;
@@ -545,7 +528,7 @@ void DragRows(const Setup& setup, std::vector<Row>& rows) {
     };
     for (int run = 0; ok && run < setup.runs; ++run) {
         drops.push_back(drag(kLandsAt, [&] { return program.Selected() == kLandsAt; }));
-        Chord({VK_CONTROL}, 'Z');
+        test::TapChord({VK_CONTROL}, 'Z');
         ok = drops.back() >= 0 && test::WaitClosely([&] { return program.Selected() == kDraggedRow; }, 20000ms);
         // Let go over its own place: the release, the pointer let go and the line taken away, no move.
         stays.push_back(drag(kDraggedRow, [] { return true; }));
@@ -615,7 +598,7 @@ void KeyRows(const Setup& setup, std::vector<Row>& rows) {
         Program big;
         if (!big.Start(setup.program) || !big.Load(large, kLargeList)) break;
         big.FinishPainting();
-        Chord({VK_CONTROL, VK_SHIFT}, VK_DELETE);
+        test::TapChord({VK_CONTROL, VK_SHIFT}, VK_DELETE);
         if (!test::WaitClosely([&] { return big.Count() == 0; }, std::chrono::milliseconds(20000))) break;
         big.FinishPainting();
         const std::size_t before = WorkingSet(big);
@@ -684,9 +667,9 @@ void FindRows(const Setup& setup, std::vector<Row>& rows) {
     const auto selects = [&](int row) { return [&program, row] { return program.Selected() == row; }; };
     // By keys, which move the list's focus with its selection.
     const auto selectSecond = [&] {
-        Chord({}, VK_HOME);
+        test::TapChord({}, VK_HOME);
         test::WaitClosely(selects(0), 10s);
-        Chord({}, VK_DOWN);
+        test::TapChord({}, VK_DOWN);
         const bool selected = test::WaitClosely(selects(1), 10s);
         program.FinishPainting();
         return selected;
@@ -696,7 +679,7 @@ void FindRows(const Setup& setup, std::vector<Row>& rows) {
     HWND dialog = nullptr;
     if (ok && selectSecond()) {
         SetForegroundWindow(program.Window());
-        Chord({VK_CONTROL}, 'F');
+        test::TapChord({VK_CONTROL}, 'F');
         ok = test::WaitClosely([&] { return (dialog = test::FindDialog(L"Find", program.Pid())) != nullptr; }, 10s);
         if (ok) {
             SetForegroundWindow(dialog);
@@ -1013,58 +996,39 @@ int Run(int argc, wchar_t** argv) {
     // A player that never runs: the window stays where it starts.
     WriteBytes(programFolder + L"Playlist.dat", "[Player]\r\nName=No player runs in this benchmark\r\n");
 
-    // An optional list of rows to run (load,large,xspf,edit,keys,find,drag,handoff,start,arrange,missing), all
-    // by default.
-    const std::wstring only = argc > 5 ? argv[5] : L"load,large,xspf,edit,keys,find,drag,handoff,start,arrange,missing";
-    const auto wanted = [&](const wchar_t* name) { return only.find(name) != std::wstring::npos; };
     std::vector<Row> rows;
     std::wstring menuNote;
-    if (wanted(L"load") || wanted(L"edit") || wanted(L"handoff") || wanted(L"keys") || wanted(L"drag")) {
+    // The groups of rows, in the order they run; the 100,000-song playlist is written for those that read it.
+    const struct {
+        const wchar_t* name;
+        const char* progress;
+        bool readsSmallList;
+        std::function<void()> run;
+    } groups[] = {
+        {L"load", "load 100,000", true, [&] { LoadRows(setup, kSmallList, setup.runs, rows); }},
+        {L"large", "load 1,000,000", false,
+         [&] { LoadRows(setup, kLargeList, std::max(3, setup.runs / 2 + 1), rows); }},
+        {L"xspf", "load xspf", false, [&] { XspfLoadRow(setup, rows); }},
+        {L"edit", "edits", true, [&] { EditRows(setup, rows, menuNote); }},
+        {L"keys", "keys", true, [&] { KeyRows(setup, rows); }},
+        {L"find", "find", false, [&] { FindRows(setup, rows); }},
+        {L"drag", "drag", true, [&] { DragRows(setup, rows); }},
+        {L"handoff", "hand-off", true, [&] { HandOffRow(setup, rows); }},
+        {L"start", "start-up", false, [&] { StartRow(setup, rows); }},
+        {L"arrange", "arrange 1,000,000", false, [&] { ArrangeRows(setup, rows); }},
+        {L"missing", "remove missing files, 100,000", false, [&] { MissingRow(setup, rows); }},
+    };
+    // An optional list of groups to run, by name ("load,xspf"); all by default.
+    const std::wstring only = argc > 5 ? argv[5] : L"";
+    const auto wanted = [&](const wchar_t* name) { return only.empty() || only.find(name) != std::wstring::npos; };
+    if (std::any_of(std::begin(groups), std::end(groups),
+                    [&](const auto& g) { return g.readsSmallList && wanted(g.name); })) {
         WriteBytes(setup.work + L"songs-" + std::to_wstring(kSmallList) + L".m3u", Joined(SongLines(kSmallList), 0));
     }
-    if (wanted(L"load")) {
-        Progress("load 100,000\n");
-        LoadRows(setup, kSmallList, setup.runs, rows);
-    }
-    if (wanted(L"large")) {
-        Progress("load 1,000,000\n");
-        LoadRows(setup, kLargeList, std::max(3, setup.runs / 2 + 1), rows);
-    }
-    if (wanted(L"xspf")) {
-        Progress("load xspf\n");
-        XspfLoadRow(setup, rows);
-    }
-    if (wanted(L"edit")) {
-        Progress("edits\n");
-        EditRows(setup, rows, menuNote);
-    }
-    if (wanted(L"keys")) {
-        Progress("keys\n");
-        KeyRows(setup, rows);
-    }
-    if (wanted(L"find")) {
-        Progress("find\n");
-        FindRows(setup, rows);
-    }
-    if (wanted(L"drag")) {
-        Progress("drag\n");
-        DragRows(setup, rows);
-    }
-    if (wanted(L"handoff")) {
-        Progress("hand-off\n");
-        HandOffRow(setup, rows);
-    }
-    if (wanted(L"start")) {
-        Progress("start-up\n");
-        StartRow(setup, rows);
-    }
-    if (wanted(L"arrange")) {
-        Progress("arrange 1,000,000\n");
-        ArrangeRows(setup, rows);
-    }
-    if (wanted(L"missing")) {
-        Progress("remove missing files, 100,000\n");
-        MissingRow(setup, rows);
+    for (const auto& group : groups) {
+        if (!wanted(group.name)) continue;
+        Progress("%s\n", group.progress);
+        group.run();
     }
     PrintTable(rows);
     if (!menuNote.empty()) std::printf("\n%ls\n", menuNote.c_str());

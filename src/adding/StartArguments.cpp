@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "playlistfiles/PlaylistReader.h"
+#include "playlistfiles/PlaylistFormats.h"
 
 namespace veltra {
 

@@ -102,69 +102,6 @@ inline constexpr MenuItem kAddItems[] = {{IDM_ADD_FILE, L"&Add file"}, {IDM_ADD_
 inline constexpr MenuItem kDelItems[] = {{IDM_DELETE_SELECTED, L"&Selected song"}, {IDM_DELETE_ALL, L"&All songs"}};
 inline constexpr MenuItem kFileOptsItems[] = {{IDM_OPEN, L"&Open"}, {IDM_OPEN, nullptr}, {IDM_SAVE, L"&Save"}};
 
-// The list's context menu, each item with its key; every access key is used once. Undo and Redo get the
-// name of the step they undo.
-struct ContextItem {
-    UINT command;
-    const wchar_t* caption;  // null: a separator line
-    const wchar_t* key;
-};
-
-// clang-format off
-inline constexpr ContextItem kContextItems[] = {
-    {IDM_PLAY, L"P&lay from here", L"Enter"},
-    {0, nullptr, nullptr},
-    {IDM_MOVE_UP, L"&Move up", L"Alt+Up"},
-    {IDM_MOVE_DOWN, L"Move do&wn", L"Alt+Down"},
-    {IDM_DELETE_SELECTED, L"&Delete", L"Del"},
-    {0, nullptr, nullptr},
-    {IDM_COPY, L"&Copy", L"Ctrl+C"},
-    {IDM_PASTE, L"&Paste", L"Ctrl+V"},
-    {0, nullptr, nullptr},
-    {IDM_ADD_FILE, L"Add &file\u2026", L"Ins"},
-    {IDM_ADD_DIR, L"Add f&older\u2026", L"Alt+Ins"},
-    {0, nullptr, nullptr},
-    {IDM_UNDO, L"&Undo", L"Ctrl+Z"},
-    {IDM_REDO, L"&Redo", L"Ctrl+Y"},
-    {0, nullptr, nullptr},
-    {IDM_FIND, L"F&ind\u2026", L"Ctrl+F"},
-    {0, nullptr, nullptr},
-    {IDM_ARRANGE_MENU, L"&Arrange", nullptr},
-};
-
-// The Arrange submenu (IDM_ARRANGE_MENU above).
-inline constexpr ContextItem kArrangeItems[] = {
-    {IDM_REMOVE_DUPLICATES, L"Remove &duplicates", nullptr},
-    {IDM_REMOVE_MISSING, L"Remove &missing files", nullptr},
-    {0, nullptr, nullptr},
-    {IDM_SORT_BY_TITLE, L"Sort by &title", nullptr},
-    {IDM_SORT_BY_PATH, L"Sort by &path", nullptr},
-    {0, nullptr, nullptr},
-    {IDM_REVERSE, L"&Reverse", nullptr},
-    {IDM_SHUFFLE, L"&Shuffle", nullptr},
-};
-// clang-format on
-
-constexpr wchar_t AccessKeyOf(const wchar_t* caption) {
-    for (; caption && *caption; ++caption) {
-        if (caption[0] == L'&' && caption[1])
-            return caption[1] >= L'a' && caption[1] <= L'z' ? caption[1] - 32 : caption[1];
-    }
-    return 0;
-}
-
-constexpr bool AccessKeysOnceEach(std::span<const ContextItem> items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        for (std::size_t j = i + 1; j < items.size(); ++j) {
-            const wchar_t key = AccessKeyOf(items[i].caption);
-            if (key != 0 && key == AccessKeyOf(items[j].caption)) return false;
-        }
-    }
-    return true;
-}
-static_assert(AccessKeysOnceEach(kContextItems), "a key shared by two items only moves between them");
-static_assert(AccessKeysOnceEach(kArrangeItems), "a key shared by two items only moves between them");
-
 enum class Popup { Add, Del, FileOpts };
 
 struct PopupPlace {

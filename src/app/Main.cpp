@@ -3,7 +3,6 @@
 #include <ole2.h>
 
 #include "adding/StartArguments.h"
-#include "Resources.h"
 #include "frmMain.h"
 #include "platform/SingleInstance.h"
 
@@ -41,7 +40,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
             window.OpenStartPaths(arguments.existing);
             // The keys of the window, while it or its list has the keyboard. Popups, dialogs and
             // message boxes run loops of their own, so no key reaches a command while one is open.
-            HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_KEYS));
+            const HACCEL keys = window.Keys();
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 if (window.TakeDialogMessage(msg) || window.TakeListKey(msg)) continue;

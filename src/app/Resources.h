@@ -5,10 +5,9 @@
 #define IDI_APP 1
 #define IDC_APP_CURSOR 2
 #define IDR_SKIN 3
-#define IDA_KEYS 4
 
 // Commands: popup items, hot zones, keys and the list's context menu all reach the window as one of
-// these in WM_COMMAND.
+// these in WM_COMMAND; each has its row in the command table (Commands.h).
 #define IDM_ADD_FILE 101
 #define IDM_ADD_DIR 102
 #define IDM_DELETE_SELECTED 103

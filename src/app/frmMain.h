@@ -5,26 +5,28 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <commdlg.h>
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "BottomBar.h"
+#include "Commands.h"
 #include "Layout.h"
 #include "MenuWindow.h"
+#include "MissingFilesCheck.h"
+#include "PaintedButtons.h"
 #include "PlNamesView.h"
-#include "ZoneAccessible.h"
 #include "Skin.h"
 #include "SongDrag.h"
+#include "StartPaths.h"
+#include "TitleSearch.h"
 #include "adding/AddDir.h"
 #include "adding/AddFile.h"
 #include "platform/DropTarget.h"
 #include "platform/Handles.h"
 #include "platform/MessageBoxSink.h"
-#include "platform/ParallelFileChecker.h"
 #include "platform/Picture.h"
 #include "platform/Win32FileDialog.h"
 #include "playlist/Playlist.h"
@@ -33,7 +35,7 @@
 
 namespace veltra::app {
 
-class frmMain final : public PlaylistObserver, private AccessibleButtons {
+class frmMain final : public PlaylistObserver {
 public:
     explicit frmMain(HINSTANCE instance);
     frmMain(const frmMain&) = delete;
@@ -42,11 +44,16 @@ public:
 
     static constexpr wchar_t kClassName[] = L"VeltraPlaylistMain";
 
+    // Every command of the window, one row each (Commands.cpp).
+    static std::span<const Command> Commands();
+
     // Creates and shows the window. False when it could not be created.
     bool Create(int showCommand);
     HWND Handle() const { return hwnd_; }
+    // The keys of every command, for the message loop.
+    HACCEL Keys() const { return keys_.get(); }
     // The modeless Find dialog's keys; true when msg was one of them.
-    bool TakeDialogMessage(MSG& msg) { return findDialog_ && IsDialogMessageW(findDialog_, &msg); }
+    bool TakeDialogMessage(MSG& msg) { return search_.TakeDialogMessage(msg); }
     // The arrows, Home, End, Page Up and Page Down in the list, moved by the window itself; true when msg
     // was one of them.
     bool TakeListKey(const MSG& msg);
@@ -60,6 +67,9 @@ public:
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Presses, releases and moves of the buttons, and the window's own messages; false for any other.
+    bool OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnOwnMessage(UINT message);
 
     bool OnCreate();
     void OnDestroy();
@@ -76,14 +86,13 @@ private:
     void SyncCount();
 
     HotZone ZoneAt(POINT client) const;
+    bool ZoneAvailable(HotZone zone) const;
     void Click(HotZone zone);
-    // Every command arrives here, through WM_COMMAND.
-    void OnCommand(UINT command);
-    void Command(UINT command);
+    // Every command arrives here, through WM_COMMAND, and runs when its row says it can.
+    void OnCommand(UINT id);
+    void SendCommand(UINT id);
+    bool CanRun(const Command& command) const { return !command.canRun || command.canRun(*this); }
     void OnContextMenu(HWND from, POINT screen);
-    void ShowContextMenu(POINT screen);
-    // Whether the command has something to act on now (greyed in the context menu otherwise).
-    bool CanRun(UINT command) const;
 
     // Hot zones.
     void File_Click();
@@ -96,46 +105,17 @@ private:
     void Dock_Click();
     // The list.
     void PlNames_DblClick();
-    void Undo();
-    void Redo();
     void CopySong();
     void PasteSongs();
-    // Find: the system's Find dialog, then the next or previous title holding its text.
-    void ShowFind();
-    void FindNext(bool forward);
-    void OnFindMessage(const FINDREPLACEW& find);
-    // LVN_ODFINDITEMW: the list's incremental search; the row whose title starts with the typed text.
-    LRESULT FindTyped(const NMLVFINDITEMW& find);
     void OnDropFiles(std::vector<std::wstring> paths);
-    // WM_COPYDATA: the paths of a later start of the program, handed over by it.
-    bool OnCopyData(HWND sender, const COPYDATASTRUCT& copy);
-    void OnStartPaths();
-    // The Arrange submenu's commands. Remove missing files checks on other threads and finishes in
-    // OnFilesChecked.
-    void Arrange(UINT command);
+    // Arrange commands that count what they did. Remove missing files checks on other threads and
+    // finishes in OnFilesChecked.
+    void RemoveDuplicates();
     void RemoveMissingFiles();
     void OnFilesChecked();
-    // What a command did, in the bottom bar for kStatusMilliseconds (for good while lasting is set, until
-    // the next text).
-    void ShowStatus(std::wstring text, bool lasting = false);
+    // "3 duplicates removed": the command's counted status text.
+    void ShowCounted(UINT id, std::size_t count);
     void ShowDock(bool shown);
-    // Mouse messages of the window go to the label's tip while the label shows.
-    void RelayToDockTip(UINT message, WPARAM wParam, LPARAM lParam);
-
-    // The keyboard among the list and the buttons: Tab and Shift+Tab move, Space and Enter click.
-    bool ButtonAvailable(std::size_t button) const;
-    void MoveFocus(bool back);
-    void FocusButton(std::ptrdiff_t button);
-    bool OnButtonKey(WPARAM key, bool released);
-    RECT ButtonRect(std::size_t button) const;
-    RECT FocusRect(std::size_t button) const;
-    void DrawFocus(HDC dc);
-
-    // AccessibleButtons
-    std::size_t ButtonCount() const override { return std::size(kButtons); }
-    AccessibleButton Button(std::size_t index) const override;
-    std::ptrdiff_t FocusedButton() const override { return focusedButton_; }
-    void PressButton(std::size_t index) override;
 
     // PlaylistObserver
     void OnListChanged(ListChange change, std::size_t first, std::size_t count) override;
@@ -145,6 +125,7 @@ private:
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     Dpi dpi_;
+    platform::UniqueAccel keys_;
 
     Playlist list_;
     platform::MessageBoxSink messages_;
@@ -161,10 +142,11 @@ private:
     MenuWindow menu_;
     Skin skin_;
     HCURSOR cursor_ = nullptr;
-    platform::UniqueFont dockFont_;
-    HWND dockTip_ = nullptr;
-    platform::UniqueFont dockTipFont_;
-    bool dockShown_ = false;
+    BottomBar bottomBar_;
+    PaintedButtons buttons_;
+    TitleSearch search_;
+    MissingFilesCheck missingFiles_;
+    StartPaths startPaths_;
 
     // The zone a click started on, and whether the buttons down belong to a drag on the title bar.
     HotZone pressed_ = HotZone::None;
@@ -174,28 +156,6 @@ private:
     // Set while the window itself moves the list view's selection, so its notifications are not taken
     // for the user's.
     bool showingSelection_ = false;
-    std::unique_ptr<WindowAccessibility> accessibility_;
-    // The button that has the keyboard focus while the window (not the list) has it; -1 for none.
-    std::ptrdiff_t focusedButton_ = -1;
-    // Paths of starts not yet opened, oldest first.
-    std::vector<std::vector<std::wstring>> startPaths_;
-
-    // The bottom bar's status text; empty when none shows.
-    std::wstring status_;
-    // Remove missing files: the list as it was when the check began (sharing the list's text), the
-    // positions checked in it, and the answers, which the checker's thread hands over under the mutex.
-    bool checkingFiles_ = false;
-    SongStore checkedSongs_;
-    std::vector<std::uint32_t> checkedPositions_;
-    std::mutex checkMutex_;
-    std::vector<FileCheck> checkResults_;  // guarded by checkMutex_
-    // After what its threads use, so it is gone (its threads joined) before that is.
-    platform::ParallelFileChecker fileChecker_;
-
-    UINT findMessage_ = 0;
-    HWND findDialog_ = nullptr;
-    FINDREPLACEW find_{};
-    wchar_t findText_[256] = {};
 };
 
 }  // namespace veltra::app

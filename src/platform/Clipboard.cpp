@@ -12,7 +12,7 @@ namespace {
 
 class OpenedClipboard {
 public:
-    explicit OpenedClipboard(void* window) : open_(OpenClipboard(static_cast<HWND>(window)) != FALSE) {}
+    explicit OpenedClipboard(WindowHandle window) : open_(OpenClipboard(window) != FALSE) {}
     OpenedClipboard(const OpenedClipboard&) = delete;
     OpenedClipboard& operator=(const OpenedClipboard&) = delete;
     ~OpenedClipboard() {
@@ -44,7 +44,7 @@ bool Give(UINT format, HGLOBAL memory) {
 
 }  // namespace
 
-bool CopyFileToClipboard(void* window, const std::wstring& path) {
+bool CopyFileToClipboard(WindowHandle window, const std::wstring& path) {
     const OpenedClipboard clipboard(window);
     if (!clipboard || !EmptyClipboard()) return false;
     const std::size_t textBytes = (path.size() + 1) * sizeof(wchar_t);
@@ -63,7 +63,7 @@ bool CopyFileToClipboard(void* window, const std::wstring& path) {
 
 bool ClipboardHasFiles() { return IsClipboardFormatAvailable(CF_HDROP) != FALSE; }
 
-std::vector<std::wstring> FilesOnClipboard(void* window) {
+std::vector<std::wstring> FilesOnClipboard(WindowHandle window) {
     std::vector<std::wstring> paths;
     const OpenedClipboard clipboard(window);
     if (!clipboard) return paths;

@@ -52,6 +52,7 @@ inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
 inline void CloseFind(HANDLE h) { FindClose(h); }
 inline void DeleteGdiObject(HGDIOBJ h) { DeleteObject(h); }
 inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
+inline void DestroyAccelHandle(HACCEL h) { DestroyAcceleratorTable(h); }
 inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DestroyCursorHandle(HCURSOR h) { DestroyCursor(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
@@ -64,6 +65,7 @@ using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject, NullHandle<HFONT>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject, NullHandle<HBITMAP>>;
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject, NullHandle<HBRUSH>>;
 using UniqueMenu = UniqueHandle<HMENU, DestroyMenuHandle, NullHandle<HMENU>>;
+using UniqueAccel = UniqueHandle<HACCEL, DestroyAccelHandle, NullHandle<HACCEL>>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle, NullHandle<HICON>>;
 using UniqueMemoryDc = UniqueHandle<HDC, DeleteMemoryDc, NullHandle<HDC>>;
 

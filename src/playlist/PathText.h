@@ -8,6 +8,7 @@
 namespace veltra {
 
 constexpr wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr bool EqualsNoCaseAscii(std::wstring_view text, std::wstring_view other) {
     if (text.size() != other.size()) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -9,25 +10,6 @@
 #include "playlist/Titles.h"
 
 namespace veltra {
-
-// In the order of StepLabel.
-constexpr const wchar_t* kStepNames[] = {L"Add File",
-                                         L"Drop",
-                                         L"Paste",
-                                         L"Add Folder",
-                                         L"Load Playlist",
-                                         L"Delete",
-                                         L"Delete All",
-                                         L"Move",
-                                         L"Remove Duplicates",
-                                         L"Remove Missing Files",
-                                         L"Sort by Title",
-                                         L"Sort by Path",
-                                         L"Reverse",
-                                         L"Shuffle"};
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepLabel::Shuffle) + 1);
-
-const wchar_t* StepName(StepLabel label) { return kStepNames[static_cast<std::size_t>(label)]; }
 
 std::vector<Entry> Playlist::Entries() const {
     std::vector<Entry> entries;
@@ -46,7 +28,7 @@ void Playlist::Select(std::ptrdiff_t position) {
 void Playlist::AddToPL() {
     if (!staged.AddName.empty()) {
         if (IsPic(staged.AddPath)) staged.AddTitle += L" (picture)";
-        Open(StepKind::Append, StepLabel::AddFile);
+        Open<AppendStep>(StepLabel::AddFile);
         songs_.Add(staged.AddTitle, staged.AddPath);
         if (tnum_ == 0) tnum_ = 1;
         Notify(ListChange::Appended, songs_.Size() - 1, 1);
@@ -63,8 +45,8 @@ void Playlist::SetUpDn() {
 
 void Playlist::PlClear() {
     // The list goes into the step whole, moved, not copied: an undo moves it back.
-    if (Record* step = Open(StepKind::Replace, StepLabel::DeleteAll)) {
-        step->songs = std::move(songs_);
+    if (ReplaceStep* step = Open<ReplaceStep>(StepLabel::DeleteAll)) {
+        step->other = std::move(songs_);
         Trim();
     }
     songs_.Clear();
@@ -79,11 +61,8 @@ void Playlist::PlClear() {
 void Playlist::MenuDel() {
     std::ptrdiff_t v = selected_;
     if (v >= 0) {
-        Record* step = Open(StepKind::Remove, StepLabel::Delete);
-        if (step) {
-            step->first = static_cast<std::size_t>(v);
-            step->songs = songs_.Copy(static_cast<std::size_t>(v), 1);
-        }
+        const auto at = static_cast<std::size_t>(v);
+        Open(StepLabel::Delete, RemoveStep{at, songs_.Copy(at, 1)});
         songs_.Erase(static_cast<std::size_t>(v));
         const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
         // The removal itself leaves nothing selected; the entry that moved up (or the new last one)
@@ -107,10 +86,7 @@ void Playlist::MovePLe(std::ptrdiff_t d) {
 void Playlist::MoveTo(std::size_t from, std::size_t to) {
     if (from >= songs_.Size() || to >= songs_.Size()) return;
     if (from != to) {
-        if (Record* step = Open(StepKind::Move, StepLabel::Move)) {
-            step->first = from;
-            step->second = to;
-        }
+        Open(StepLabel::Move, MoveStep{from, to});
         songs_.Move(from, to);
         NotifyMoved(from, to);
     }
@@ -160,15 +136,12 @@ bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
         // step keeps the order to take them back; on a long list fresh memory for a second list of slots
         // costs more than the moves.
         songs_.Permute(kept);
-        if (Record* step = Open(StepKind::Permute, label)) {
-            step->order = std::move(kept);
-            Trim();
-        }
+        if (Open(label, PermuteStep{std::move(kept)})) Trim();
     } else {
         // The list as it was goes into the step whole; the new list shares its text and has slots of its own.
         SongStore arranged = songs_.Rearranged(kept);
-        if (Record* step = Open(StepKind::Replace, label)) {
-            step->songs = std::exchange(songs_, std::move(arranged));
+        if (ReplaceStep* step = Open<ReplaceStep>(label)) {
+            step->other = std::exchange(songs_, std::move(arranged));
             Trim();
         } else {
             songs_ = std::move(arranged);
@@ -188,10 +161,7 @@ bool Playlist::Shuffle(std::uint64_t seed) {
     });
     if (Unchanged(order, count)) return false;  // the songs are back where they were too
     const Places places = PlacesAfter(order);
-    if (Record* step = Open(StepKind::Permute, StepLabel::Shuffle)) {
-        step->order = std::move(order);
-        Trim();
-    }
+    if (Open(StepLabel::Shuffle, PermuteStep{std::move(order)})) Trim();
     Arranged(places);
     return true;
 }
@@ -220,14 +190,14 @@ bool Playlist::PlNames_DblClick() {
 }
 
 void Playlist::Append(std::wstring_view title, std::wstring_view path) {
-    Open(StepKind::Append, StepLabel::AddFile);
+    Open<AppendStep>(StepLabel::AddFile);
     songs_.Add(title, path);
     Notify(ListChange::Appended, songs_.Size() - 1, 1);
 }
 
 void Playlist::Append(const std::vector<Entry>& entries) {
     if (entries.empty()) return;
-    Open(StepKind::Append, StepLabel::AddFile);
+    Open<AppendStep>(StepLabel::AddFile);
     const std::size_t first = songs_.Size();
     songs_.Reserve(first + entries.size());
     for (const Entry& entry : entries) songs_.Add(entry.title, entry.path);
@@ -236,7 +206,7 @@ void Playlist::Append(const std::vector<Entry>& entries) {
 
 void Playlist::Append(SongStore songs) {
     if (songs.Empty()) return;
-    Open(StepKind::Append, StepLabel::AddFile);
+    Open<AppendStep>(StepLabel::AddFile);
     const std::size_t first = songs_.Size();
     songs_.Append(std::move(songs));
     Notify(ListChange::Appended, first, songs_.Size() - first);
@@ -245,11 +215,11 @@ void Playlist::Append(SongStore songs) {
 void Playlist::Append(SongStore songs, StepLabel label, StepId& step) {
     if (songs.Empty()) return;
     const bool joins = step != 0 && done_ == steps_.size() && !steps_.empty() && steps_.back().id == step &&
-                       steps_.back().kind == StepKind::Append;
+                       std::holds_alternative<AppendStep>(steps_.back().change);
     if (!joins) {
         // A batch is a step of its own, whatever scope the window is in (a dialog may be open).
         const int depth = std::exchange(scopeDepth_, 0);
-        Open(StepKind::Append, label);
+        Open<AppendStep>(label);
         scopeDepth_ = depth;
         step = steps_.empty() ? 0 : steps_.back().id;
     }
@@ -268,28 +238,25 @@ void Playlist::EndStep() {
     if (scopeDepth_ > 0 && --scopeDepth_ == 0) scopeStep_ = 0;
 }
 
-Playlist::Record* Playlist::Open(StepKind kind, StepLabel label) {
+template <typename Kind>
+Kind* Playlist::Open(StepLabel label, Kind kind) {
     if (scopeDepth_ > 0) {
         const bool newest = scopeStep_ != 0 && done_ == steps_.size() && steps_.back().id == scopeStep_;
         if (newest) {
-            Record& step = steps_.back();
+            const Change& change = steps_.back().change;
             // Everything after a clear belongs to the list it left; appends add to the count kept.
-            if (step.kind == StepKind::Replace) return nullptr;
-            if (step.kind == StepKind::Append && kind == StepKind::Append) return nullptr;
+            if (std::holds_alternative<ReplaceStep>(change)) return nullptr;
+            if (std::holds_alternative<AppendStep>(change) && std::is_same_v<Kind, AppendStep>) return nullptr;
         }
         label = scopeLabel_;
     }
+    if constexpr (std::is_same_v<Kind, AppendStep>) kind.countBefore = songs_.Size();
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-    Record& step = steps_.emplace_back();
-    step.kind = kind;
-    step.label = label;
-    step.id = ++lastId_;
-    step.first = kind == StepKind::Append ? songs_.Size() : 0;
-    step.before = {selected_, tnum_};
+    Record& step = steps_.emplace_back(Record{label, ++lastId_, std::move(kind), {selected_, tnum_}, {}});
     done_ = steps_.size();
     if (scopeDepth_ > 0) scopeStep_ = step.id;
     Trim();
-    return &steps_.back();
+    return &std::get<Kind>(steps_.back().change);
 }
 
 void Playlist::Trim() {
@@ -303,17 +270,31 @@ void Playlist::Trim() {
 // The steps' slots, and the text blocks they refer to that the list does not, each block once: the
 // Arrange commands' steps share all their text with the list and with each other.
 std::size_t Playlist::HeldBytes() const {
-    std::unordered_set<const void*> counted;
+    Held counted;
     for (const SongStore::BlockBytes& block : songs_.Blocks()) counted.insert(block.text);
     std::size_t held = 0;
     for (const Record& step : steps_) {
-        held += step.songs.SlotBytes() + step.order.size() * sizeof(std::uint32_t);
-        for (const SongStore::BlockBytes& block : step.songs.Blocks()) {
-            if (counted.insert(block.text).second) held += block.bytes;
-        }
+        held += std::visit([&](const auto& change) { return change.HeldBytes(counted); }, step.change);
     }
     return held;
 }
+
+namespace {
+
+// A store's slots, and the blocks it refers to that are not counted yet.
+std::size_t StoreBytes(const SongStore& songs, std::unordered_set<const void*>& counted) {
+    std::size_t held = songs.SlotBytes();
+    for (const SongStore::BlockBytes& block : songs.Blocks()) {
+        if (counted.insert(block.text).second) held += block.bytes;
+    }
+    return held;
+}
+
+}  // namespace
+
+std::size_t Playlist::AppendStep::HeldBytes(Held& counted) const { return StoreBytes(appended, counted); }
+std::size_t Playlist::RemoveStep::HeldBytes(Held& counted) const { return StoreBytes(song, counted); }
+std::size_t Playlist::ReplaceStep::HeldBytes(Held& counted) const { return StoreBytes(other, counted); }
 
 std::optional<StepLabel> Playlist::UndoLabel() const {
     if (!CanUndo()) return std::nullopt;
@@ -329,29 +310,7 @@ bool Playlist::Undo() {
     if (!CanUndo()) return false;
     Record& step = steps_[done_ - 1];
     step.after = {selected_, tnum_};
-    switch (step.kind) {
-    case StepKind::Append:
-        step.songs = songs_.Tail(step.first);
-        songs_.Truncate(step.first);
-        Notify(ListChange::Changed, step.first, songs_.Size());
-        break;
-    case StepKind::Remove:
-        songs_.Insert(step.first, step.songs);
-        Notify(ListChange::Changed, step.first, songs_.Size());
-        break;
-    case StepKind::Move:
-        songs_.Move(step.second, step.first);
-        NotifyMoved(step.first, step.second);
-        break;
-    case StepKind::Replace:
-        std::swap(songs_, step.songs);
-        Notify(ListChange::Changed, 0, songs_.Size());
-        break;
-    case StepKind::Permute:
-        songs_.Unpermute(step.order);
-        Notify(ListChange::Changed, 0, songs_.Size());
-        break;
-    }
+    std::visit([&](auto& change) { change.Undo(*this); }, step.change);
     --done_;
     Restore(step.before);
     return true;
@@ -360,33 +319,57 @@ bool Playlist::Undo() {
 bool Playlist::Redo() {
     if (!CanRedo()) return false;
     Record& step = steps_[done_];
-    switch (step.kind) {
-    case StepKind::Append: {
-        const std::size_t first = songs_.Size();
-        songs_.Append(std::exchange(step.songs, SongStore()));
-        Notify(ListChange::Appended, first, songs_.Size() - first);
-        break;
-    }
-    case StepKind::Remove:
-        songs_.Erase(step.first);
-        Notify(ListChange::Removed, step.first, 1);
-        break;
-    case StepKind::Move:
-        songs_.Move(step.first, step.second);
-        NotifyMoved(step.first, step.second);
-        break;
-    case StepKind::Replace:
-        std::swap(songs_, step.songs);
-        Notify(ListChange::Changed, 0, songs_.Size());
-        break;
-    case StepKind::Permute:
-        songs_.Permute(step.order);
-        Notify(ListChange::Changed, 0, songs_.Size());
-        break;
-    }
+    std::visit([&](auto& change) { change.Redo(*this); }, step.change);
     ++done_;
     Restore(step.after);
     return true;
+}
+
+void Playlist::AppendStep::Undo(Playlist& list) {
+    appended = list.songs_.Tail(countBefore);
+    list.songs_.Truncate(countBefore);
+    list.Notify(ListChange::Changed, countBefore, list.songs_.Size());
+}
+
+void Playlist::AppendStep::Redo(Playlist& list) {
+    const std::size_t first = list.songs_.Size();
+    list.songs_.Append(std::exchange(appended, SongStore()));
+    list.Notify(ListChange::Appended, first, list.songs_.Size() - first);
+}
+
+void Playlist::RemoveStep::Undo(Playlist& list) {
+    list.songs_.Insert(position, song);
+    list.Notify(ListChange::Changed, position, list.songs_.Size());
+}
+
+void Playlist::RemoveStep::Redo(Playlist& list) {
+    list.songs_.Erase(position);
+    list.Notify(ListChange::Removed, position, 1);
+}
+
+void Playlist::MoveStep::Undo(Playlist& list) {
+    list.songs_.Move(to, from);
+    list.NotifyMoved(from, to);
+}
+
+void Playlist::MoveStep::Redo(Playlist& list) {
+    list.songs_.Move(from, to);
+    list.NotifyMoved(from, to);
+}
+
+void Playlist::ReplaceStep::Exchange(Playlist& list) {
+    std::swap(list.songs_, other);
+    list.Notify(ListChange::Changed, 0, list.songs_.Size());
+}
+
+void Playlist::PermuteStep::Undo(Playlist& list) {
+    list.songs_.Unpermute(order);
+    list.Notify(ListChange::Changed, 0, list.songs_.Size());
+}
+
+void Playlist::PermuteStep::Redo(Playlist& list) {
+    list.songs_.Permute(order);
+    list.Notify(ListChange::Changed, 0, list.songs_.Size());
 }
 
 void Playlist::Restore(const State& state) {

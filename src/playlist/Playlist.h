@@ -5,6 +5,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "playlist/SongStore.h"
@@ -27,7 +29,7 @@ enum class ListChange {
     Changed,   // the entries from first on are different, and so may be the count (an undo or a redo)
 };
 
-// What a step of the undo history did, as the Undo and Redo commands name it.
+// What a step of the undo history did; the window names each one after "Undo " and "Redo ".
 enum class StepLabel {
     AddFile,
     Drop,
@@ -44,9 +46,6 @@ enum class StepLabel {
     Reverse,
     Shuffle,
 };
-
-// "Delete", "Load Playlist", ...: the words after "Undo " and "Redo ".
-const wchar_t* StepName(StepLabel label);
 
 // Whoever shows the playlist. Every change of the entries, the selection or the Up/Down enabling is
 // reported after the model is consistent again.
@@ -163,22 +162,55 @@ public:
     std::size_t HeldBytes() const;
 
 private:
-    enum class StepKind { Append, Remove, Move, Replace, Permute };
     struct State {
         std::ptrdiff_t selected = kNoSelection;
         std::size_t tnum = 0;
     };
+    // The kinds of step. Each keeps what it needs to go back and forth, and takes the list from the state
+    // before it to the state after it (Redo) and back (Undo), telling the view; the selection and the
+    // current track are brought back around them. Held: the memory the step keeps beside the list, each
+    // text block once (counted holds the blocks already counted).
+    using Held = std::unordered_set<const void*>;
+    struct AppendStep {
+        std::size_t countBefore = 0;
+        SongStore appended;  // while undone
+        void Undo(Playlist& list);
+        void Redo(Playlist& list);
+        std::size_t HeldBytes(Held& counted) const;
+    };
+    struct RemoveStep {
+        std::size_t position = 0;
+        SongStore song;  // with text of its own
+        void Undo(Playlist& list);
+        void Redo(Playlist& list);
+        std::size_t HeldBytes(Held& counted) const;
+    };
+    struct MoveStep {
+        std::size_t from = 0, to = 0;
+        void Undo(Playlist& list);
+        void Redo(Playlist& list);
+        std::size_t HeldBytes(Held&) const { return 0; }
+    };
+    // The whole list exchanged for another (a clear, or an arrangement that removed songs): the other list
+    // is kept, moved, never copied.
+    struct ReplaceStep {
+        SongStore other;
+        void Undo(Playlist& list) { Exchange(list); }
+        void Redo(Playlist& list) { Exchange(list); }
+        void Exchange(Playlist& list);
+        std::size_t HeldBytes(Held& counted) const;
+    };
+    struct PermuteStep {
+        std::vector<std::uint32_t> order;  // the new order, song i being the old song order[i]
+        void Undo(Playlist& list);
+        void Redo(Playlist& list);
+        std::size_t HeldBytes(Held&) const { return order.size() * sizeof(std::uint32_t); }
+    };
+    using Change = std::variant<AppendStep, RemoveStep, MoveStep, ReplaceStep, PermuteStep>;
     struct Record {
-        StepKind kind;
         StepLabel label;
         StepId id;
-        // Append: the count before; Remove: the position; Move: from and to.
-        std::size_t first = 0;
-        std::size_t second = 0;
-        // Append: the appended songs while undone; Remove: the song; Replace: the other list.
-        SongStore songs;
-        // Permute: the new order, song i being the old song order[i].
-        std::vector<std::uint32_t> order;
+        Change change;
         State before;
         State after;  // taken when the step is undone
     };
@@ -194,8 +226,9 @@ private:
     void BeginStep(StepLabel label);
     void EndStep();
     // The step a change is recorded in: the open scope's own when it has one already (a load's clear
-    // takes in everything after it, appends join an append), else a new one.
-    Record* Open(StepKind kind, StepLabel label);
+    // takes in everything after it, appends join an append; nullptr then), else a new one.
+    template <typename Kind>
+    Kind* Open(StepLabel label, Kind step = {});
     void Trim();
     void Restore(const State& state);
     void Notify(ListChange change, std::size_t first, std::size_t count);

@@ -30,6 +30,11 @@ const PlaylistFormat* FormatOf(std::wstring_view playlistPath) {
     return nullptr;
 }
 
+PlaylistKind KindOf(std::wstring_view playlistPath) {
+    const PlaylistFormat* format = FormatOf(playlistPath);
+    return format ? format->kind : PlaylistKind::Unknown;
+}
+
 std::wstring LoadFilter() {
     std::wstring filter;
     std::wstring all;

@@ -48,6 +48,11 @@ std::span<const PlaylistFormat> PlaylistFormats();
 // The row for a playlist's name, compared without regard to case; nothing for a name of no known kind.
 const PlaylistFormat* FormatOf(std::wstring_view playlistPath);
 
+// The kind from the name, in any case: the last three characters for "M3U", "TXT", "PLS", "WPL" and
+// "ASX", the last four for "XSPF"; a name that ends in ".m3u8" is an M3U file in UTF-8. Unknown for any
+// other name.
+PlaylistKind KindOf(std::wstring_view playlistPath);
+
 // The load dialog's filter text: each kind's entry in the table's order, then all playlists, then all
 // files.
 std::wstring LoadFilter();

@@ -4,11 +4,6 @@
 
 namespace veltra {
 
-PlaylistKind KindOf(std::wstring_view playlistPath) {
-    const PlaylistFormat* format = FormatOf(playlistPath);
-    return format ? format->kind : PlaylistKind::Unknown;
-}
-
 std::optional<SongStore> ReadPlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,
                                            const PlaylistDecoders& decoders) {
     for (const PlaylistFormat& format : PlaylistFormats()) {

@@ -18,11 +18,6 @@ namespace veltra {
 
 class PlaylistWriter;
 
-// The kind from the name (see PlaylistFormats.cpp), in any case: the last three characters for "M3U",
-// "TXT", "PLS", "WPL" and "ASX", the last four for "XSPF"; a name that ends in ".m3u8" is an M3U file in
-// UTF-8.
-PlaylistKind KindOf(std::wstring_view playlistPath);
-
 // All songs of a playlist file of a kind, in file order, by that kind's reader; nothing for a file that
 // is not of that form at all, and for an unknown kind.
 std::optional<SongStore> ReadPlaylistSongs(std::string_view bytes, PlaylistKind kind, std::wstring_view baseFolder,

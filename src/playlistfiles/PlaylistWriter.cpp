@@ -6,7 +6,7 @@
 #include "platform/Text.h"
 #include "platform/WindowPost.h"
 #include "playlist/Titles.h"
-#include "playlistfiles/PlaylistReader.h"
+#include "playlistfiles/PlaylistFormats.h"
 
 namespace veltra {
 namespace {

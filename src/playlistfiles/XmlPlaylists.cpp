@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "playlist/PathText.h"
 #include "playlistfiles/Locations.h"
 #include "playlistfiles/TextDecoding.h"
 
@@ -14,17 +15,6 @@ std::wstring_view TrimXmlSpace(std::wstring_view text) {
     const std::size_t first = text.find_first_not_of(kSpace);
     if (first == std::wstring_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-wchar_t Lower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-// `lower` is given in lower case.
-bool EqualsIgnoringCase(std::wstring_view text, std::wstring_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Lower(text[i]) != lower[i]) return false;
-    }
-    return true;
 }
 
 // The encoding named in the XML declaration at the start, upper-cased; empty when there is none.
@@ -39,9 +29,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
     const std::size_t end = declaration.find(declaration[quote], quote + 1);
     if (end == std::string_view::npos) return {};
     std::string name(declaration.substr(quote + 1, end - quote - 1));
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : name) c = UpperAscii(c);
     return name;
 }
 
@@ -79,7 +67,7 @@ std::optional<SongStore> ReadXml(PlaylistKind kind, std::string_view bytes, std:
 
 // ASX files in the wild write <ASX>, <Entry> and <REF HREF=...> alike; XML names are otherwise exact.
 bool XmlPlaylistSongs::Named(std::wstring_view name, std::wstring_view expected) const {
-    return kind_ == PlaylistKind::Asx ? EqualsIgnoringCase(name, expected) : name == expected;
+    return kind_ == PlaylistKind::Asx ? EqualsNoCaseAscii(name, expected) : name == expected;
 }
 
 bool XmlPlaylistSongs::ParentNamed(std::wstring_view expected) const {

@@ -1,5 +1,7 @@
 #include "tracking/IniText.h"
 
+#include "playlist/PathText.h"
+
 namespace veltra::tracking {
 
 namespace {
@@ -26,20 +28,7 @@ std::wstring_view Trim(std::wstring_view text) { return TrimRight(TrimLeft(text)
 // The profile functions keep names and values as C strings: they end at the first NUL.
 std::wstring_view UpToNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
-wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-bool SameName(std::wstring_view inFile, std::wstring_view wanted) {
-    inFile = UpToNul(inFile);
-    if (inFile.size() != wanted.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (FoldAscii(inFile[i]) != FoldAscii(wanted[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+bool SameName(std::wstring_view inFile, std::wstring_view wanted) { return EqualsNoCaseAscii(UpToNul(inFile), wanted); }
 
 // A value as the profile functions hand it to a buffer of kIniValueMax + 1 characters.
 std::wstring CopyValue(std::wstring_view value) {

@@ -56,20 +56,12 @@ LONG FocusOf(IAccessible* object) {
 }
 
 void Key(WORD vk, bool shift = false) {
-    std::vector<INPUT> input;
-    const auto add = [&](WORD key, bool up) {
-        INPUT one{};
-        one.type = INPUT_KEYBOARD;
-        one.ki.wVk = key;
-        one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        input.push_back(one);
-    };
-    if (shift) add(VK_SHIFT, false);
-    add(vk, false);
-    add(vk, true);
-    if (shift) add(VK_SHIFT, true);
-    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
-    Sleep(60);
+    if (shift) {
+        PressChord({VK_SHIFT}, vk);
+    } else {
+        PressChord({}, vk);
+    }
+    Sleep(40);
 }
 
 // Whether the focused button's outline shows: pixels of the skin's accent colour along the line just above

@@ -16,34 +16,16 @@
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
+#include "support/SixSongs.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
 
 namespace veltra::test {
 namespace {
 
-constexpr char kSongsM3u[] =
-    "01 - First_Song.mp3\r\n"
-    "02-Second.mp3\r\n"
-    "Third_Song.mp3\r\n"
-    "Live\\04 - Fourth.mp3\r\n"
-    "D:\\Elsewhere\\Fifth.mp3\r\n"
-    "A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3\r\n";
-
-const std::wstring kFirst = L"First Song", kSecond = L"Second", kThird = L"Third Song", kFourth = L"Fourth",
-                   kFifth = L"Fifth", kSixth = L"A Sixth Song Whose Title Is Far Too Long For The List";
-
-const std::vector<std::string> kHandOffLines = {
-    "Music\\01 - First_Song.mp3", "Music\\02-Second.mp3",
-    "Music\\Third_Song.mp3",      "Music\\Live\\04 - Fourth.mp3",
-    "D:\\Elsewhere\\Fifth.mp3",   "Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3",
-};
-
-std::string Lines(std::initializer_list<int> songs) {
-    std::string out;
-    for (int song : songs) out += kHandOffLines[static_cast<std::size_t>(song)] + "\r\n";
-    return out;
-}
+// The sixth song's title is cut short in the list.
+constexpr char kLongSixthFile[] = "A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3";
+const std::wstring kLongSixth = L"A Sixth Song Whose Title Is Far Too Long For The List";
 
 int TopRow(const Program& app) { return static_cast<int>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0)); }
 
@@ -84,17 +66,26 @@ void Release(const Program& app, POINT at) {
     Sleep(50);
 }
 
-class DragTest : public ::testing::Test {
+class DragTest : public SixSongsTest {
 protected:
-    void SetUp() override { CreateDirectoryW((folder_.Path() + L"Music").c_str(), nullptr); }
+    DragTest() : SixSongsTest(kLongSixthFile) {}
 
-    void StartWithSongs(Program& app, const std::string& m3u = kSongsM3u, int count = 6) {
+    void StartWithSongs(Program& app) {
+        SixSongsTest::StartWithSongs(app, {kFirst, kSecond, kThird, kFourth, kFifth, kLongSixth});
+        Stamp(app);
+    }
+
+    // A playlist of count songs of its own in place of the six.
+    void StartWithSongs(Program& app, const std::string& m3u, int count) {
         ASSERT_TRUE(app.Started());
-        const std::wstring songs = folder_.Path() + L"Music\\songs.m3u";
-        WriteBytes(songs, m3u);
-        app.LoadThroughDialog(songs);
+        WriteBytes(SongsPath(), m3u);
+        app.LoadThroughDialog(SongsPath());
         ASSERT_TRUE(WaitUntil([&] { return app.Count() == count; }));
         ASSERT_TRUE(WaitUntil([&] { return Exists(app.HandOff()); }));
+        Stamp(app);
+    }
+
+    void Stamp(const Program& app) {
         handOff_ = StampOf(app.HandOff());
         Sleep(GetDoubleClickTime() + 50);  // the first press is no second click of the dialog's
     }
@@ -103,7 +94,6 @@ protected:
         EXPECT_EQ(StampOf(app.HandOff()), handOff_) << "a drag never hands the list over";
     }
 
-    ScratchFolder folder_;
     FileStamp handOff_;
 };
 
@@ -115,23 +105,23 @@ TEST_F(DragTest, DragToTheFirstAndTheLastPlaceThenUndo) {
 
     PressAndMove(app, app.RowPoint(3), {first.x, first.y - row / 4});
     Release(app, {first.x, first.y - row / 4});
-    ASSERT_TRUE(app.WaitForTitles({kFourth, kFirst, kSecond, kThird, kFifth, kSixth}));
+    ASSERT_TRUE(app.WaitForTitles({kFourth, kFirst, kSecond, kThird, kFifth, kLongSixth}));
     EXPECT_EQ(app.Selected(), 0) << "the selection follows the song";
 
     Sleep(GetDoubleClickTime() + 50);
     PressAndMove(app, app.RowPoint(1), {last.x, last.y + row / 4});
     Release(app, {last.x, last.y + row / 4});
-    ASSERT_TRUE(app.WaitForTitles({kFourth, kSecond, kThird, kFifth, kSixth, kFirst}));
+    ASSERT_TRUE(app.WaitForTitles({kFourth, kSecond, kThird, kFifth, kLongSixth, kFirst}));
     EXPECT_EQ(app.Selected(), 5);
     ExpectHandOffUntouched(app);
 
     PressChord({VK_CONTROL}, 'Z');
-    ASSERT_TRUE(app.WaitForTitles({kFourth, kFirst, kSecond, kThird, kFifth, kSixth})) << "one drag, one undo";
+    ASSERT_TRUE(app.WaitForTitles({kFourth, kFirst, kSecond, kThird, kFifth, kLongSixth})) << "one drag, one undo";
     PressChord({VK_CONTROL}, 'Z');
-    ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, kSixth}));
+    ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, kLongSixth}));
     PressChord({VK_CONTROL}, 'Y');
     PressChord({VK_CONTROL}, 'Y');
-    ASSERT_TRUE(app.WaitForTitles({kFourth, kSecond, kThird, kFifth, kSixth, kFirst}));
+    ASSERT_TRUE(app.WaitForTitles({kFourth, kSecond, kThird, kFifth, kLongSixth, kFirst}));
     ExpectHandOffUntouched(app);
 
     // The paths went with the titles: played from the top, the player gets them in the new order.
@@ -145,7 +135,7 @@ TEST_F(DragTest, DragToTheFirstAndTheLastPlaceThenUndo) {
 TEST_F(DragTest, EscAndAReleaseOutsideTheListChangeNothing) {
     Program app(folder_.Path());
     StartWithSongs(app);
-    const std::vector<std::wstring> songs = {kFirst, kSecond, kThird, kFourth, kFifth, kSixth};
+    const std::vector<std::wstring> songs = {kFirst, kSecond, kThird, kFourth, kFifth, kLongSixth};
     const POINT from = app.RowPoint(0), over = app.RowPoint(4);
     const int row = over.y - app.RowPoint(3).y;
     // Over the lower half of the fifth song, the line lies between it and the sixth.
@@ -224,8 +214,8 @@ TEST_F(DragTest, ACutTitleShowsWholeWithItsPathInATip) {
     MouseEvent(0, app.Screen({app.RowPoint(5).x + 2, app.RowPoint(5).y}));
     HWND tip = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (tip = visibleTip()) != nullptr; }, 5s)) << "no tip over the cut title";
-    EXPECT_EQ(TipText(tip),
-              kSixth + L"\n" + folder_.Path() + L"Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3");
+    EXPECT_EQ(TipText(tip), kLongSixth + L"\n" + folder_.Path() +
+                                L"Music\\A_Sixth_Song_Whose_Title_Is_Far_Too_Long_For_The_List.mp3");
     MoveMouse(app.Screen(app.RowPoint(1)));
     EXPECT_TRUE(WaitUntil([&] { return visibleTip() == nullptr; })) << "another row takes the tip away";
 }

@@ -15,53 +15,17 @@
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
+#include "support/SixSongs.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
 
 namespace veltra::test {
 namespace {
 
-constexpr char kSongsM3u[] =
-    "01 - First_Song.mp3\r\n"
-    "02-Second.mp3\r\n"
-    "Third_Song.mp3\r\n"
-    "Live\\04 - Fourth.mp3\r\n"
-    "D:\\Elsewhere\\Fifth.mp3\r\n"
-    "06 - Sixth_Song.mp3\r\n";
-
-const std::wstring kFirst = L"First Song", kSecond = L"Second", kThird = L"Third Song", kFourth = L"Fourth",
-                   kFifth = L"Fifth", kSixth = L"Sixth Song";
-
-// The hand-off lines of the six songs, in their order in the playlist file.
-const std::vector<std::string> kHandOffLines = {
-    "Music\\01 - First_Song.mp3",   "Music\\02-Second.mp3",     "Music\\Third_Song.mp3",
-    "Music\\Live\\04 - Fourth.mp3", "D:\\Elsewhere\\Fifth.mp3", "Music\\06 - Sixth_Song.mp3",
-};
-
-std::string Lines(std::initializer_list<int> songs) {
-    std::string out;
-    for (int song : songs) out += kHandOffLines[static_cast<std::size_t>(song)] + "\r\n";
-    return out;
-}
-
 const WORD kCtrl = VK_CONTROL, kShift = VK_SHIFT;
 
-class KeysTest : public ::testing::Test {
+class KeysTest : public SixSongsTest {
 protected:
-    void SetUp() override {
-        CreateDirectoryW((folder_.Path() + L"Music").c_str(), nullptr);
-        WriteBytes(SongsPath(), kSongsM3u);
-    }
-
-    std::wstring SongsPath() const { return folder_.Path() + L"Music\\songs.m3u"; }
-
-    void StartWithSongs(Program& app) {
-        ASSERT_TRUE(app.Started());
-        app.LoadThroughDialog(SongsPath());
-        ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, kSixth}));
-        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines({0, 1, 2, 3, 4, 5}); }));
-    }
-
     void ClickRow(const Program& app, int row) {
         Sleep(GetDoubleClickTime() + 50);  // not the second click of a double-click
         app.ClickAt(app.RowPoint(row));
@@ -73,8 +37,6 @@ protected:
         WaitUntil([&] { return (dialog = FindDialog(caption, app.Pid())) != nullptr; });
         return dialog;
     }
-
-    ScratchFolder folder_;
 };
 
 TEST_F(KeysTest, DeleteMoveUndoRedoClearAndEnter) {

@@ -14,54 +14,17 @@
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
+#include "support/SixSongs.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
 
 namespace veltra::test {
 namespace {
 
-// A playlist beside its songs in a Music folder of the program folder, one entry outside it.
-constexpr char kSongsM3u[] =
-    "01 - First_Song.mp3\r\n"
-    "02-Second.mp3\r\n"
-    "Third_Song.mp3\r\n"
-    "Live\\04 - Fourth.mp3\r\n"
-    "D:\\Elsewhere\\Fifth.mp3\r\n"
-    "06 - Sixth_Song.mp3\r\n";
+const std::vector<std::wstring> kSongTitles = {kFirst, kSecond, kThird, kFourth, kFifth, kSixth};
 
-const std::vector<std::wstring> kSongTitles = {L"First Song", L"Second", L"Third Song",
-                                               L"Fourth",     L"Fifth",  L"Sixth Song"};
-
-// The hand-off lines: songs inside the program folder relative to it, others whole.
-const std::vector<std::string> kHandOffLines = {
-    "Music\\01 - First_Song.mp3",   "Music\\02-Second.mp3",     "Music\\Third_Song.mp3",
-    "Music\\Live\\04 - Fourth.mp3", "D:\\Elsewhere\\Fifth.mp3", "Music\\06 - Sixth_Song.mp3",
-};
-
-std::string Lines(const std::vector<std::string>& lines, std::size_t first = 0) {
-    std::string out;
-    for (std::size_t i = first; i < lines.size(); ++i) out += lines[i] + "\r\n";
-    return out;
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public SixSongsTest {
 protected:
-    void SetUp() override {
-        CreateDirectoryW((folder_.Path() + L"Music").c_str(), nullptr);
-        WriteBytes(SongsPath(), kSongsM3u);
-    }
-
-    std::wstring SongsPath() const { return folder_.Path() + L"Music\\songs.m3u"; }
-
-    // Starts the program and loads the six songs through File/Open.
-    void StartWithSongs(Program& app) {
-        ASSERT_TRUE(app.Started());
-        app.LoadThroughDialog(SongsPath());
-        ASSERT_TRUE(app.WaitForTitles(kSongTitles)) << "the loaded songs do not show";
-        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines); }))
-            << "a load hands the whole list over";
-    }
-
     void ClickRow(const Program& app, int row) {
         app.ClickAt(app.RowPoint(row));
         ASSERT_TRUE(WaitUntil([&] { return app.Selected() == row; })) << "row " << row << " is not selected";
@@ -89,8 +52,6 @@ protected:
         WaitUntil([&] { return (dialog = FindDialog(caption, app.Pid())) != nullptr; });
         return dialog;
     }
-
-    ScratchFolder folder_;
 };
 
 TEST_F(WindowTest, StartsBorderlessAtItsPlaceWithAnEmptyList) {
@@ -182,7 +143,7 @@ TEST_F(WindowTest, LoadThroughFileOpenThenDoubleClickTheFourthSong) {
     EXPECT_EQ(app.Selected(), -1);
 
     DoubleClick(app.Screen(app.RowPoint(3)));
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 3); }))
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == LinesFrom(3); }))
         << "the hand-off holds songs 4 to the end, got:\n"
         << ReadBytes(app.HandOff()).value_or("<missing>");
     EXPECT_EQ(app.Selected(), 3);
@@ -197,7 +158,7 @@ TEST_F(WindowTest, KeyboardMovesTheSelectionAndEnterPlaysFromIt) {
     PressKey(VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return app.Selected() == 2; }));
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 2); }))
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == LinesFrom(2); }))
         << "Enter plays from the selected song";
 }
 
@@ -341,7 +302,7 @@ TEST_F(WindowTest, SaveThroughTheDialogWritesTheWholeList) {
     Program app(folder_.Path());
     StartWithSongs(app);
     DoubleClick(app.Screen(app.RowPoint(1)));
-    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == Lines(kHandOffLines, 1); }));
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == LinesFrom(1); }));
 
     const std::wstring target = folder_.Path() + L"Music\\saved.m3u";
     HWND dialog = ChooseFromPopupForDialog(app, kFileZone, 'S', L"Save Playlist");

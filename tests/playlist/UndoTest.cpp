@@ -285,8 +285,6 @@ TEST(Undo, RearrangeThatChangesNothingIsNoStep) {
     EXPECT_FALSE(list.Rearrange({0, 1, 2, 3, 4}, StepLabel::SortByTitle));
     EXPECT_EQ(list.StepCount(), steps);
     EXPECT_EQ(list.UndoLabel(), StepLabel::AddFile);
-    EXPECT_STREQ(StepName(StepLabel::SortByTitle), L"Sort by Title");
-    EXPECT_STREQ(StepName(StepLabel::RemoveMissingFiles), L"Remove Missing Files");
 }
 
 TEST(Undo, SongsAddedAroundARearrangeKeepTheirText) {

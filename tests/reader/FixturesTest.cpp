@@ -1,4 +1,4 @@
-// Every playlist in the shared fixtures, written by other players and tools, with the paths it must give.
+// Every playlist in tests/fixtures/playlists, written by other players and tools, with the paths it must give.
 // The base folder stands for the folder the playlist was loaded from.
 
 #include <gtest/gtest.h>

@@ -91,11 +91,24 @@ bool DropFiles(POINT screen, const std::vector<std::wstring>& paths) {
 
 namespace veltra::test {
 
+void TapChord(std::initializer_list<WORD> held, WORD vk) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD key : held) add(key, false);
+    add(vk, false);
+    add(vk, true);
+    for (auto key = std::rbegin(held); key != std::rend(held); ++key) add(*key, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void PressChord(std::initializer_list<WORD> held, WORD vk) {
-    for (WORD key : held) SendKey(key, false);
-    SendKey(vk, false);
-    SendKey(vk, true);
-    for (auto key = std::rbegin(held); key != std::rend(held); ++key) SendKey(*key, true);
+    TapChord(held, vk);
     Sleep(20);
 }
 

@@ -24,8 +24,10 @@ void DoubleClick(POINT screen);
 void PressKey(WORD vk, bool alt = false);
 // A key pressed and released with no pause after, for timing what follows it.
 void TapKey(WORD vk);
-// vk pressed and released while the modifier keys are held down.
+// vk pressed and released while the modifier keys are held down, in one SendInput call, so no other input
+// comes between its keys; TapChord makes no pause after, for timing what follows it.
 void PressChord(std::initializer_list<WORD> held, WORD vk);
+void TapChord(std::initializer_list<WORD> held, WORD vk);
 // The text typed as characters (KEYEVENTF_UNICODE), whatever the keyboard layout.
 void TypeText(const std::wstring& text);
 

@@ -1,0 +1,113 @@
+#pragma once
+
+// Every command of the window in one table. A row says what the list's context menu shows for it, the
+// keys that run it (the accelerator table is made from them, and a menu shows the first, so the two cannot
+// disagree), what runs it and when it can run (greyed in the menu, and not run by a key, otherwise), and for
+// a change of the list the name of its undo step and what the bottom bar says after it.
+//
+// Adding a command: an id in Resources.h and a row in frmMain::Commands() (Commands.cpp), whose function
+// is written in the row or calls the piece that does the work; when the context menu shows it, its id in
+// kListMenu or kArrangeMenu below.
+
+#include <windows.h>
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "Resources.h"
+#include "playlist/PathText.h"
+#include "playlist/Playlist.h"
+
+namespace veltra::app {
+
+class frmMain;
+
+// A key with its modifiers (FCONTROL, FSHIFT, FALT, as in an accelerator). vk 0: no key.
+struct Key {
+    WORD vk = 0;
+    BYTE modifiers = 0;
+    friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+constexpr Key Ctrl(WORD vk) { return {vk, FCONTROL}; }
+constexpr Key Shift(WORD vk) { return {vk, FSHIFT}; }
+constexpr Key Alt(WORD vk) { return {vk, FALT}; }
+constexpr Key CtrlShift(WORD vk) { return {vk, FCONTROL | FSHIFT}; }
+
+// "Ctrl+Z", "Alt+Up", "Del": the key as a menu shows it beside the command.
+std::wstring KeyText(Key key);
+
+// What the bottom bar says after the command. A command that counts what it did ("3 duplicates
+// removed") shows one or many with the count itself, and "Nothing to remove" for none.
+struct StatusText {
+    const wchar_t* done = nullptr;
+    const wchar_t* one = nullptr;
+    const wchar_t* many = nullptr;
+};
+inline constexpr wchar_t kNothingToRemove[] = L"Nothing to remove";
+
+struct Command {
+    UINT id;
+    const wchar_t* caption;          // in the list's context menu, with its access key; null when it shows in none
+    Key keys[2];                     // the first shows in the menu
+    void (*run)(frmMain&);           // null for a submenu
+    bool (*canRun)(const frmMain&);  // null: it can always run
+    std::optional<StepLabel> step;   // the undo step its change of the list records
+    const wchar_t* stepName;         // that step as Undo and Redo name it: "Undo Sort by Title"
+    StatusText status;
+};
+
+// The row of a command; null for an id that has none.
+constexpr const Command* RowOf(std::span<const Command> commands, UINT id) {
+    for (const Command& command : commands) {
+        if (command.id == id) return &command;
+    }
+    return nullptr;
+}
+
+// "Delete", "Sort by Title": the name of an undo step, from the row that records it ("Drop", which no
+// command records, from its own line).
+const wchar_t* StepName(std::span<const Command> commands, StepLabel step);
+
+// The keys of every row as an accelerator table; the caller destroys it.
+HACCEL CreateKeys(std::span<const Command> commands);
+
+// The list's context menu, top to bottom (0: a separator line), and its Arrange submenu.
+// clang-format off
+inline constexpr UINT kListMenu[] = {
+    IDM_PLAY, 0,
+    IDM_MOVE_UP, IDM_MOVE_DOWN, IDM_DELETE_SELECTED, 0,
+    IDM_COPY, IDM_PASTE, 0,
+    IDM_ADD_FILE, IDM_ADD_DIR, 0,
+    IDM_UNDO, IDM_REDO, 0,
+    IDM_FIND, 0,
+    IDM_ARRANGE_MENU,
+};
+inline constexpr UINT kArrangeMenu[] = {
+    IDM_REMOVE_DUPLICATES, IDM_REMOVE_MISSING, 0,
+    IDM_SORT_BY_TITLE, IDM_SORT_BY_PATH, 0,
+    IDM_REVERSE, IDM_SHUFFLE,
+};
+// clang-format on
+
+constexpr wchar_t AccessKeyOf(const wchar_t* caption) {
+    for (; caption && *caption; ++caption) {
+        if (caption[0] == L'&' && caption[1]) return UpperAscii(caption[1]);
+    }
+    return 0;
+}
+
+// A key shared by two items of one menu only moves between them.
+constexpr bool AccessKeysOnceEach(std::span<const Command> commands, std::span<const UINT> menu) {
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        for (std::size_t j = i + 1; j < menu.size(); ++j) {
+            const Command* a = RowOf(commands, menu[i]);
+            const Command* b = RowOf(commands, menu[j]);
+            if (a && b && AccessKeyOf(a->caption) != 0 && AccessKeyOf(a->caption) == AccessKeyOf(b->caption))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace veltra::app
