@@ -170,7 +170,9 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     // As many whole lines as "Small Fonts" 6.75 pt gave at 100 % (11-pixel lines in 147 pixels); at other
     // scales at least as many (a face's cell heights come in steps).
     const LRESULT lines = SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0);
-    if (dpi == 96) EXPECT_EQ(lines, 13);
+    if (dpi == 96) {
+        EXPECT_EQ(lines, 13);
+    }
     EXPECT_GE(lines, 13) << "LogPixels " << logPixels;
 
     // Each popup opens at its place, from every point of its zone, and not from just beside it.
