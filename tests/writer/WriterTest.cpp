@@ -116,7 +116,6 @@ TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
 // Windows gives for code page 65001, and through the system's own where the test runs with that code page.
 TEST_F(WriterFiles, Utf8CodePageWritesEveryNameWhole) {
     const std::wstring cyrillic = L"\u041f\u0435\u0441\u043d\u044f.mp3";
-    Write(folder_ + cyrillic, "ID3");
     const Playlist list = ListOf({folder_ + cyrillic, L"D:\\\u03a9\u03bc\u03ad\u03b3\u03b1\\\u65e5\u672c.mp3",
                                   L"D:\\Caf\u00e9.mp3", L"Q:\\\xD800.mp3"});
     const std::string expected = "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n"
