@@ -41,7 +41,7 @@ private:
     std::ptrdiff_t FindStart(std::wstring_view typed, std::size_t start) const;
 
     Playlist& list_;
-    std::wstring typed_;  // the letters of the type-ahead so far
+    std::wstring typed_;   // the letters of the type-ahead so far
     DWORD lastTyped_ = 0;  // the message time of the last of them
     HWND owner_ = nullptr;
     UINT message_ = 0;

@@ -99,8 +99,8 @@ Encoded Encode(UINT codePage, bool exact, std::wstring_view text, std::string& b
         while (i < text.size() && !IsAscii(text[i])) ++i;
         const int length = ClampedLength(i - from);
         int defaulted = FALSE;
-        const int needed =
-            toBytes(codePage, flags, text.data() + from, length, nullptr, 0, nullptr, askDefaulted ? &defaulted : nullptr);
+        const int needed = toBytes(codePage, flags, text.data() + from, length, nullptr, 0, nullptr,
+                                   askDefaulted ? &defaulted : nullptr);
         if (needed <= 0) {
             if (utf8 && exact && GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return Encoded::Substituted;
             return Encoded::Failed;

@@ -22,7 +22,7 @@ bool ToAnsiBestFit(std::wstring_view text, std::string& out);
 using ToBytesCall = int (*)(unsigned codePage, unsigned long flags, const wchar_t* text, int length, char* bytes,
                             int size, const char* defaultChar, int* usedDefault);
 struct AnsiConversion {
-    unsigned codePage = 0;  // 0: the system's ANSI code page (GetACP)
+    unsigned codePage = 0;          // 0: the system's ANSI code page (GetACP)
     ToBytesCall toBytes = nullptr;  // null: the system's own call
 };
 // Returns the conversion it replaces.

@@ -139,8 +139,8 @@ private:
         return static_cast<wchar_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
     }
     void SkipSpace() {
-        while (end_ > 0 && (At(end_ - 1) == L' ' || At(end_ - 1) == L'\t' || At(end_ - 1) == L'\r' ||
-                            At(end_ - 1) == L'\n')) {
+        while (end_ > 0 &&
+               (At(end_ - 1) == L' ' || At(end_ - 1) == L'\t' || At(end_ - 1) == L'\r' || At(end_ - 1) == L'\n')) {
             --end_;
         }
     }
@@ -162,9 +162,7 @@ private:
         return false;
     }
     // The name in the document's units: as it is in UTF-16, its UTF-8 bytes otherwise.
-    std::size_t NameLength(std::wstring_view name) const {
-        return width_ == 2 ? name.size() : ToUtf8(name).size();
-    }
+    std::size_t NameLength(std::wstring_view name) const { return width_ == 2 ? name.size() : ToUtf8(name).size(); }
     bool SameName(std::size_t at, std::wstring_view name) const {
         if (width_ == 2) return Matches(at, name);
         const std::string bytes = ToUtf8(name);

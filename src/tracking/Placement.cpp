@@ -43,7 +43,9 @@ std::int64_t Gap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t
 
 // Where the player is on the screen: its visible frame where known, else its restored rectangle (the same
 // on one monitor with the task bar at the bottom, for a window neither snapped nor with invisible borders).
-const PixelRect& PlayerOnScreen(const PlacementInput& in) { return in.screenPosition ? *in.screenPosition : in.normalPosition; }
+const PixelRect& PlayerOnScreen(const PlacementInput& in) {
+    return in.screenPosition ? *in.screenPosition : in.normalPosition;
+}
 
 TwipsRect PlayerRect(const PlacementInput& in) {
     const PixelRect& p = PlayerOnScreen(in);

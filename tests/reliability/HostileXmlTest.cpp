@@ -144,15 +144,21 @@ TEST(HostileXml, FilesCutShortLeaveTheListAsItWas) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
          "<trackList><track><location>file:///D:/Music/Alpha.mp3</location></track>"
          "<track><location>file:///D:/Music/Beta.mp3</location></track></trackList></playlist>\n",
-         "</trackList>", "Bet", {L"Alpha", L"Beta"}},
+         "</trackList>",
+         "Bet",
+         {L"Alpha", L"Beta"}},
         {"list.wpl",
          "<?wpl version=\"1.0\"?>\n<smil><head><title>Mix</title></head><body><seq>"
          "<media src=\"D:\\Music\\Alpha.mp3\"/><media src=\"D:\\Music\\Beta.mp3\"/></seq></body></smil>\n",
-         "</seq></body>", "<title>Mi", {L"Alpha", L"Beta"}},
+         "</seq></body>",
+         "<title>Mi",
+         {L"Alpha", L"Beta"}},
         {"list.asx",
          "<asx version=\"3.0\"><title>Mix</title><entry><ref href=\"D:\\Music\\Alpha.mp3\"/></entry>"
          "<entry><ref href=\"D:\\Music\\Beta.mp3\"/></entry></asx>\n",
-         "</entry><entry><ref href=\"D:\\Music\\Beta.mp3\"/></entry>", "<title>Mi", {L"Alpha", L"Beta"}},
+         "</entry><entry><ref href=\"D:\\Music\\Beta.mp3\"/></entry>",
+         "<title>Mi",
+         {L"Alpha", L"Beta"}},
     };
 
     ScratchFolder lists;

@@ -118,10 +118,11 @@ TEST_F(WriterFiles, Utf8CodePageWritesEveryNameWhole) {
     const std::wstring cyrillic = L"\u041f\u0435\u0441\u043d\u044f.mp3";
     const Playlist list = ListOf({folder_ + cyrillic, L"D:\\\u03a9\u03bc\u03ad\u03b3\u03b1\\\u65e5\u672c.mp3",
                                   L"D:\\Caf\u00e9.mp3", L"Q:\\\xD800.mp3"});
-    const std::string expected = "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n"
-                                 "D:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\\\xE6\x97\xA5\xE6\x9C\xAC.mp3\r\n"
-                                 "D:\\Caf\xC3\xA9.mp3\r\n"
-                                 "Q:\\\xEF\xBF\xBD.mp3\r\n";
+    const std::string expected =
+        "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n"
+        "D:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\\\xE6\x97\xA5\xE6\x9C\xAC.mp3\r\n"
+        "D:\\Caf\xC3\xA9.mp3\r\n"
+        "Q:\\\xEF\xBF\xBD.mp3\r\n";
     const auto check = [&](const char* how) {
         SCOPED_TRACE(how);
         const std::wstring target = folder_ + L"x.m3u";
