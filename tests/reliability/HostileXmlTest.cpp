@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ std::vector<HostileXml> HostileFiles() {
     return files;
 }
 
+// Loads a playlist that is listed as `titles` and waits for its hand-off; the hand-off's bytes, nothing when
+// the list or the hand-off did not come.
+std::optional<std::string> LoadAndHandOver(Program& program, const std::wstring& list,
+                                           const std::vector<std::wstring>& titles) {
+    program.LoadThroughDialog(list);
+    if (!program.WaitForTitles(titles)) return std::nullopt;
+    if (!test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); })) return std::nullopt;
+    return test::ReadBytes(program.HandOff());
+}
+
 TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
     ScratchFolder lists;
     const std::wstring good = lists.Path() + L"good.m3u";
@@ -106,10 +117,8 @@ TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
         ScratchFolder folder;
         Program program(folder.Path());
         ASSERT_TRUE(program.Started());
-        program.LoadThroughDialog(good);
-        ASSERT_TRUE(program.WaitForTitles(titles));
-        ASSERT_TRUE(test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); }));
-        const auto handOff = test::ReadBytes(program.HandOff());
+        const auto handOff = LoadAndHandOver(program, good, titles);
+        ASSERT_TRUE(handOff);
         ASSERT_TRUE(Responds(program, 10s));
         const std::size_t before = WorkingSet(program.Pid());
 
@@ -168,10 +177,8 @@ TEST(HostileXml, FilesCutShortLeaveTheListAsItWas) {
     ScratchFolder folder;
     Program program(folder.Path());
     ASSERT_TRUE(program.Started());
-    program.LoadThroughDialog(good);
-    ASSERT_TRUE(program.WaitForTitles(titles));
-    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); }));
-    const auto handOff = test::ReadBytes(program.HandOff());
+    const auto handOff = LoadAndHandOver(program, good, titles);
+    ASSERT_TRUE(handOff);
 
     for (const auto& kind : kinds) {
         const std::size_t afterEndTag = kind.whole.find(kind.afterEndTag);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ struct Case {
     bool topped;
     bool timerOn;
 };
+
+void ExpectDecisions(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementDecision decision = DecidePlacement(c.in);
+        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
+        EXPECT_EQ(decision.Topped, c.topped);
+        EXPECT_EQ(decision.timerOn, c.timerOn);
+    }
+}
 
 TEST(DecidePlacement, Table) {
     PlacementInput differentFactors = Input(kShowNormal, {400, 50, 700, 450});
@@ -135,13 +146,7 @@ TEST(DecidePlacement, Table) {
         {"not read while maximised: no centring", notReadMax, {}, false, false},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlacementDecision decision = DecidePlacement(c.in);
-        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
-        EXPECT_EQ(decision.Topped, c.topped);
-        EXPECT_EQ(decision.timerOn, c.timerOn);
-    }
+    ExpectDecisions(cases);
 }
 
 // A desktop of two monitors: the main one (1280 x 1024, task bar along its bottom) and one to its left, whose
@@ -231,13 +236,7 @@ TEST(DecidePlacement, DocksToTheFrameOnTheScreen) {
          {kHideOp}, true, true},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlacementDecision decision = DecidePlacement(c.in);
-        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
-        EXPECT_EQ(decision.Topped, c.topped);
-        EXPECT_EQ(decision.timerOn, c.timerOn);
-    }
+    ExpectDecisions(cases);
 }
 
 // A player hidden and shown again: the window hides with it and comes back beside it at the next tick.
