@@ -39,8 +39,14 @@ bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement) {
 
 // IsWindowVisible also looks at the window's parents; a top-level window has none but the desktop, so its
 // WS_VISIBLE style is the whole answer, and under Wine reading it is one call into wineserver, not two.
-bool IsTopLevelShown(WindowHandle window) {
-    return window != nullptr && (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+bool ReadShowFacts(WindowHandle window, ShowFacts& facts) {
+    if (window == nullptr) return false;
+    SetLastError(ERROR_SUCCESS);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (style == 0 && GetLastError() != ERROR_SUCCESS) return false;
+    facts.visible = (style & WS_VISIBLE) != 0;
+    facts.showCmd = (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    return true;
 }
 
 bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame) {

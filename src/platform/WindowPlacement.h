@@ -29,8 +29,16 @@ struct WindowPlacementInfo {
 // False when the placement cannot be read (always so for a null handle).
 bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement);
 
-// Whether a top-level window is shown (IsWindowVisible), whatever its placement says.
-bool IsTopLevelShown(WindowHandle window);
+// How a top-level window is shown, from its style alone: whether it is visible (IsWindowVisible), and the
+// show state GetWindowPlacement reports for it (SW_SHOWMINIMIZED for WS_MINIMIZE, as IsIconic;
+// SW_SHOWMAXIMIZED for WS_MAXIMIZE, as IsZoomed; SW_SHOWNORMAL otherwise). One call into wineserver for
+// another program's window under Wine, where the placement record costs three. False when the window
+// does not exist.
+struct ShowFacts {
+    std::uint32_t showCmd = 0;
+    bool visible = false;
+};
+bool ReadShowFacts(WindowHandle window, ShowFacts& facts);
 
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen

@@ -62,20 +62,30 @@ void PlayerTracking::Timer1_Timer() {
     in.scale = scale_;
     in.Topped = Topped_;
     in.monitors = monitors_;
-    platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
     const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
-    in.placementRead = platform::ReadWindowPlacement(player, placement);
-    in.showCmd = placement.showCmd;
-    in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+    // The show state comes from the player's style and the place from its frame on the screen, where the
+    // placement record would cost three calls into wineserver a tick under Wine and give the restored
+    // rectangle in workspace coordinates, which the window does not dock to. The record is read only
+    // where the frame cannot be.
+    platform::ShowFacts shown;
+    in.placementRead = platform::ReadShowFacts(player, shown);
     if (in.placementRead) {
-        in.playerVisible = platform::IsTopLevelShown(player);
-        // The frame on the screen is read only where a placement is made from it: not for a hidden or
-        // minimised player, nor while the window stays centred over a maximised one.
+        in.showCmd = shown.showCmd;
+        in.playerVisible = shown.visible;
+        // The frame is read only where a placement is made from it: not for a hidden or minimised player,
+        // nor while the window stays centred over a maximised one.
         const bool placing = in.showCmd == kShowNormal || (in.showCmd == kShowMaximized && !Topped_);
         platform::ScreenRect frame;
-        if (in.playerVisible && placing && platform::ReadVisibleFrame(player, frame)) {
-            in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+        platform::WindowPlacementInfo placement;
+        if (in.playerVisible && placing) {
+            if (platform::ReadVisibleFrame(player, frame)) {
+                in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+            } else if (platform::ReadWindowPlacement(player, placement)) {
+                in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+            } else {
+                in.placementRead = false;
+            }
         }
     }
     // The width the window has once it is set to the normal state, which comes first in a placement.
