@@ -12,8 +12,9 @@ namespace veltra::app {
 
 namespace {
 
-constexpr wchar_t kDockFontFace[] = L"Arial";
-constexpr int kDockFontCentiPoints = 1125;  // 11.25 pt
+// "< Dock" at 11.25 pt, in the face of the system's own text, as the list: a TrueType face that the system
+// links fallback fonts to.
+constexpr int kDockFontCentiPoints = 1125;
 constexpr COLORREF kTextColour = kDockColour;
 
 void DrawLabel(HDC dc, const std::wstring_view text, RECT place, UINT ellipsis) {
@@ -45,9 +46,7 @@ void BottomBar::Create(HWND window, HINSTANCE instance, const Dpi& dpi) {
 
 void BottomBar::ApplyDpi(const Dpi& dpi) {
     dpi_ = dpi;
-    font_.reset(CreateFontW(dpi_.FontHeight(kDockFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, kDockFontFace));
+    font_ = platform::MessageFontFace(dpi_.Value(), dpi_.FontHeight(kDockFontCentiPoints));
     if (!tip_) return;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);

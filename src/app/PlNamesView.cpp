@@ -12,8 +12,12 @@ namespace veltra::app {
 
 namespace {
 
-constexpr wchar_t kFontFace[] = L"Small Fonts";
-constexpr int kFontCentiPoints = 675;  // 6.75 pt
+// The list shows as many whole lines as it did with its first font, the bitmap face "Small Fonts" at
+// 6.75 pt: 11-pixel lines (its 7-point size) in the list's 147 pixels at 96 DPI. That face has one code
+// page and no fallback, and scales in blocks; the list now draws with the system's message face, sized
+// so that this many lines fit at every scale.
+constexpr int kListLines = 147 / 11;
+static_assert(kListLines == 13);
 // A title is drawn inside its row with half of this on either side (at 96 DPI); a title wider than the
 // row less these pixels is cut short with an ellipsis.
 constexpr int kLabelMargins = 12;
@@ -126,11 +130,6 @@ void PlNamesView::CreateTip(HWND parent, HINSTANCE instance) {
 
 void PlNamesView::ApplyDpi(const Dpi& dpi) {
     const RECT place = dpi.Scale(kPlNames);
-    platform::UniqueFont font(CreateFontW(dpi.FontHeight(kFontCentiPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          DEFAULT_PITCH | FF_SWISS, kFontFace));
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-    font_ = std::move(font);  // the list no longer draws with the old one
     dpi_ = dpi.Value();
     if (tip_) {
         SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, dpi.Scale(kTipMaxWidth));
@@ -141,13 +140,35 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
         }
     }
 
-    // Whole lines only: measure a row with the font and cut the height to a multiple of it.
-    const bool empty = ListView_GetItemCount(hwnd_) == 0;
-    if (empty) ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
-    RECT row{};
-    if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) rowHeight_ = row.bottom - row.top;
-    if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
-    visibleRows_ = std::max(1, static_cast<int>(place.bottom - place.top) / rowHeight_);
+    // The font's cell height is what a row needs less the list view's own padding (a pixel in Wine's and
+    // Windows' list views); where a system pads otherwise, or the face's cell comes out another height, the
+    // size is corrected until a row is as tall as it may be and no taller.
+    const int listHeight = static_cast<int>(place.bottom - place.top);
+    const int lineHeight = std::max(1, listHeight / kListLines);
+    int cellHeight = std::max(1, lineHeight - 1);
+    platform::UniqueFont best;
+    int bestRow = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        platform::UniqueFont font = platform::MessageFontFace(dpi.Value(), cellHeight);
+        if (!font) break;
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        const int row = MeasureRow();
+        if (row <= lineHeight && row > bestRow) {
+            best = std::move(font);
+            bestRow = row;
+        }
+        if (row == lineHeight || (row < lineHeight && bestRow != row)) break;
+        const int next = std::max(1, cellHeight + (lineHeight - row));
+        if (next == cellHeight) break;
+        cellHeight = next;
+    }
+    if (!best) best = platform::MessageFontFace(dpi.Value(), 1);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(best.get()), TRUE);
+    font_ = std::move(best);  // the list no longer draws with the old one
+    rowHeight_ = MeasureRow();
+
+    // Whole lines only: the height is cut to a multiple of a row.
+    visibleRows_ = std::max(1, listHeight / rowHeight_);
     place_ = {place.left, place.top, place.right, place.top + visibleRows_ * rowHeight_};
     // The bar's left edge is a layout edge of its own, scaled like every other.
     barWidth_ = place.right - dpi.Scale(kPlNames.left + kPlNames.width - kBarWidth);
@@ -163,6 +184,16 @@ void PlNamesView::ApplyDpi(const Dpi& dpi) {
     ListView_SetColumnWidth(hwnd_, 0, width);
     bar_.Place({width - barWidth_, 0, width, height}, visibleRows_, rowHeight_, dpi);
     SyncBar();
+}
+
+int PlNamesView::MeasureRow() const {
+    const bool empty = ListView_GetItemCount(hwnd_) == 0;
+    if (empty) ListView_SetItemCountEx(hwnd_, 1, LVSICF_NOSCROLL);
+    RECT row{};
+    int height = rowHeight_;
+    if (ListView_GetItemRect(hwnd_, 0, &row, LVIR_BOUNDS) && row.bottom > row.top) height = row.bottom - row.top;
+    if (empty) ListView_SetItemCountEx(hwnd_, 0, LVSICF_NOSCROLL);
+    return std::max(1, height);
 }
 
 // The bar coming or going changes only where the titles are cut: the rows are drawn again.

@@ -81,6 +81,8 @@ private:
     void DrawRow(const NMLVCUSTOMDRAW& draw);
     // The rows' width as seen: the list's, less the bar's while it shows.
     int RowsWidth() const;
+    // The height of a row with the list's font now, in pixels.
+    int MeasureRow() const;
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 

@@ -50,15 +50,9 @@ void TitleSearch::Next(bool forward) {
     if (found >= 0) list_.Select(found);
 }
 
-// The row found is selected here, and the list told that none was: the list view selecting it itself
-// takes Wine's list view 600-900 ms on a list of 1,000,000.
-LRESULT TitleSearch::Typed(const NMLVFINDITEMW& find) {
-    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
-    const std::wstring_view typed = find.lvfi.psz;
-    if (typed.empty()) return -1;
-    const std::size_t start = find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart);
+std::ptrdiff_t TitleSearch::FindStart(std::wstring_view typed, std::size_t start) const {
     // Letters of any script, either case: the system's ordinal comparison upper-cases both.
-    const std::ptrdiff_t found = FindTitle(
+    return FindTitle(
         list_, start, true,
         [&](std::wstring_view title) {
             return title.size() == typed.size() &&
@@ -66,8 +60,32 @@ LRESULT TitleSearch::Typed(const NMLVFINDITEMW& find) {
                                         static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL;
         },
         typed.size());
+}
+
+// The type-ahead is the window's, not the list view's: told the row found (LVN_ODFINDITEMW's documented
+// answer), Wine's list view selects it itself, looking at every row (600-1000 ms on a list of 1,000,000);
+// told none, Windows' list view beeps at every letter. Taken before the list view sees the character,
+// neither happens. Letters typed within two double-click times of each other grow the text; a first letter
+// starts after the selected row, a growing text at it.
+bool TitleSearch::TakeTyped(const MSG& msg, HWND list) {
+    if (msg.message != WM_CHAR || msg.hwnd != list || msg.wParam < 0x20 || msg.wParam == 0x7F) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (msg.time - lastTyped_ > 2 * GetDoubleClickTime()) typed_.clear();
+    lastTyped_ = msg.time;
+    const bool first = typed_.empty();
+    typed_.push_back(static_cast<wchar_t>(msg.wParam));
+    const std::ptrdiff_t selected = list_.Selected();
+    const std::size_t start = selected < 0 ? 0 : static_cast<std::size_t>(selected) + (first ? 1 : 0);
+    const std::ptrdiff_t found = FindStart(typed_, start);
     if (found >= 0) list_.Select(found);
-    return -1;
+    return true;
+}
+
+LRESULT TitleSearch::Typed(const NMLVFINDITEMW& find) const {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::wstring_view typed = find.lvfi.psz;
+    if (typed.empty()) return -1;
+    return FindStart(typed, find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart));
 }
 
 }  // namespace veltra::app

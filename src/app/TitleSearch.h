@@ -7,6 +7,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <string>
+#include <string_view>
+
 #include "playlist/Playlist.h"
 
 namespace veltra::app {
@@ -28,11 +31,18 @@ public:
     bool TakeDialogMessage(MSG& msg) { return dialog_ && IsDialogMessageW(dialog_, &msg); }
     // The dialog's registered message to its owner; true when message was it.
     bool OnMessage(UINT message, LPARAM lParam);
-    // LVN_ODFINDITEMW: the list's incremental search; the row whose title starts with the typed text.
-    LRESULT Typed(const NMLVFINDITEMW& find);
+    // A character typed in the list, from the message loop: the type-ahead, selecting the next title that
+    // starts with the letters typed so far. True when msg was such a character.
+    bool TakeTyped(const MSG& msg, HWND list);
+    // LVN_ODFINDITEMW (LVM_FINDITEM from another program): the row whose title starts with the text.
+    LRESULT Typed(const NMLVFINDITEMW& find) const;
 
 private:
+    std::ptrdiff_t FindStart(std::wstring_view typed, std::size_t start) const;
+
     Playlist& list_;
+    std::wstring typed_;   // the letters of the type-ahead so far
+    DWORD lastTyped_ = 0;  // the message time of the last of them
     HWND owner_ = nullptr;
     UINT message_ = 0;
     HWND dialog_ = nullptr;

@@ -463,6 +463,7 @@ void frmMain::PasteSongs() {
 // 1,000,000. The window moves the selection as the list would, in 1-2 ms. With Ctrl, Shift or Alt held the
 // key is the list's (or a command's) as before.
 bool frmMain::TakeListKey(const MSG& msg) {
+    if (search_.TakeTyped(msg, names_.Handle())) return true;
     if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
     constexpr struct {

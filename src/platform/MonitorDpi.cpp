@@ -26,6 +26,39 @@ int WindowDpi(HWND window) {
     return SystemDpi();
 }
 
+namespace {
+
+bool ReadNonClientMetrics(int dpi, NONCLIENTMETRICSW& metrics) {
+    using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto forDpi = User32Function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+    metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (forDpi) return forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi)) != FALSE;
+    return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) != FALSE;
+}
+
+}  // namespace
+
+UniqueFont MessageFontFace(int dpi, int height) {
+    NONCLIENTMETRICSW metrics{};
+    LOGFONTW font{};
+    if (ReadNonClientMetrics(dpi, metrics)) {
+        font = metrics.lfMessageFont;
+    } else {
+        font.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
+    }
+    font.lfHeight = height;
+    font.lfWidth = 0;
+    font.lfWeight = FW_NORMAL;
+    font.lfItalic = FALSE;
+    font.lfUnderline = FALSE;
+    font.lfStrikeOut = FALSE;
+    // A bitmap face of the same name must not be taken: it has one code page and no fallback.
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    return UniqueFont(CreateFontIndirectW(&font));
+}
+
 UniqueFont StatusFont(int dpi) {
     using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     static const auto forDpi = User32Function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");

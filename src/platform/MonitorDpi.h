@@ -30,4 +30,9 @@ struct RepeatTiming {
 };
 RepeatTiming KeyboardRepeat();
 
+// The face of the system's message font (Segoe UI on Windows 10 and 11) at a height given as LOGFONT's
+// lfHeight: a cell height in pixels when positive, a character height when negative. A TrueType face to
+// which the system links fallback fonts, so that text in any script draws, and crisply at every scale.
+UniqueFont MessageFontFace(int dpi, int height);
+
 }  // namespace veltra::platform

@@ -58,9 +58,34 @@ std::wstring Decode(UINT codePage, std::string_view bytes) {
     return text;
 }
 
-std::string Encode(UINT codePage, DWORD flags, std::wstring_view text, BOOL* usedDefault) {
-    std::string bytes;
+int SystemToBytes(unsigned codePage, unsigned long flags, const wchar_t* text, int length, char* bytes, int size,
+                  const char* defaultChar, int* usedDefault) {
+    static_assert(sizeof(BOOL) == sizeof(int));
+    return WideCharToMultiByte(codePage, flags, text, length, bytes, size, defaultChar,
+                               reinterpret_cast<BOOL*>(usedDefault));
+}
+
+AnsiConversion& Conversion() {
+    static AnsiConversion conversion;
+    return conversion;
+}
+
+UINT ConversionCodePage() { return Conversion().codePage != 0 ? Conversion().codePage : GetACP(); }
+ToBytesCall ConversionCall() { return Conversion().toBytes ? Conversion().toBytes : SystemToBytes; }
+
+enum class Encoded { Exact, Substituted, Failed };
+
+// exact: no best-fit substitution, and a text that the code page cannot hold whole is reported as such.
+// UTF-8 (and UTF-7) take neither WC_NO_BEST_FIT_CHARS nor a "default used" pointer: Windows refuses the call
+// with ERROR_INVALID_FLAGS or ERROR_INVALID_PARAMETER, and a refused call must not pass for an empty text.
+// For UTF-8 the only text without an exact form is a lone surrogate, which WC_ERR_INVALID_CHARS reports.
+Encoded Encode(UINT codePage, bool exact, std::wstring_view text, std::string& bytes, ToBytesCall toBytes) {
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? (exact ? WC_ERR_INVALID_CHARS : 0) : (exact ? WC_NO_BEST_FIT_CHARS : 0);
+    const bool askDefaulted = exact && !utf8;
+    bytes.clear();
     bytes.reserve(text.size());
+    bool substituted = false;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t plain = i;
@@ -73,31 +98,43 @@ std::string Encode(UINT codePage, DWORD flags, std::wstring_view text, BOOL* use
         const std::size_t from = i;
         while (i < text.size() && !IsAscii(text[i])) ++i;
         const int length = ClampedLength(i - from);
-        BOOL defaulted = FALSE;
-        const int needed = WideCharToMultiByte(codePage, flags, text.data() + from, length, nullptr, 0, nullptr,
-                                               usedDefault ? &defaulted : nullptr);
-        const std::size_t end = bytes.size();
-        bytes.resize(end + static_cast<std::size_t>(needed > 0 ? needed : 0));
-        if (needed > 0) {
-            WideCharToMultiByte(codePage, flags, text.data() + from, length, bytes.data() + end, needed, nullptr,
-                                usedDefault ? &defaulted : nullptr);
+        int defaulted = FALSE;
+        const int needed = toBytes(codePage, flags, text.data() + from, length, nullptr, 0, nullptr,
+                                   askDefaulted ? &defaulted : nullptr);
+        if (needed <= 0) {
+            if (utf8 && exact && GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return Encoded::Substituted;
+            return Encoded::Failed;
         }
-        if (usedDefault && defaulted) *usedDefault = TRUE;
+        const std::size_t end = bytes.size();
+        bytes.resize(end + static_cast<std::size_t>(needed));
+        if (toBytes(codePage, flags, text.data() + from, length, bytes.data() + end, needed, nullptr,
+                    askDefaulted ? &defaulted : nullptr) != needed) {
+            return Encoded::Failed;
+        }
+        if (defaulted) substituted = true;
     }
-    return bytes;
+    return substituted ? Encoded::Substituted : Encoded::Exact;
 }
 
 }  // namespace
 
-std::wstring FromAnsi(std::string_view bytes) { return Decode(CP_ACP, bytes); }
-
-bool TryToAnsi(std::wstring_view text, std::string& out) {
-    BOOL usedDefault = FALSE;
-    out = Encode(CP_ACP, WC_NO_BEST_FIT_CHARS, text, &usedDefault);
-    return !usedDefault;
+AnsiConversion SetAnsiConversion(AnsiConversion conversion) {
+    const AnsiConversion previous = Conversion();
+    Conversion() = conversion;
+    return previous;
 }
 
-std::string ToAnsiBestFit(std::wstring_view text) { return Encode(CP_ACP, 0, text, nullptr); }
+unsigned AnsiCodePage() { return ConversionCodePage(); }
+
+std::wstring FromAnsi(std::string_view bytes) { return Decode(ConversionCodePage(), bytes); }
+
+bool TryToAnsi(std::wstring_view text, std::string& out) {
+    return Encode(ConversionCodePage(), true, text, out, ConversionCall()) == Encoded::Exact;
+}
+
+bool ToAnsiBestFit(std::wstring_view text, std::string& out) {
+    return Encode(ConversionCodePage(), false, text, out, ConversionCall()) != Encoded::Failed;
+}
 
 // Broken UTF-8 decodes differently cut into pieces than whole, so UTF-8 is only copied when it is all ASCII.
 std::wstring FromUtf8(std::string_view bytes) {
@@ -107,6 +144,11 @@ std::wstring FromUtf8(std::string_view bytes) {
     return std::wstring(bytes.begin(), bytes.end());
 }
 
-std::string ToUtf8(std::wstring_view text) { return Encode(CP_UTF8, 0, text, nullptr); }
+std::string ToUtf8(std::wstring_view text) {
+    std::string bytes;
+    // With no flags, UTF-8 holds every text (a lone surrogate becomes U+FFFD); the system's own call.
+    Encode(CP_UTF8, false, text, bytes, SystemToBytes);
+    return bytes;
+}
 
 }  // namespace veltra::platform

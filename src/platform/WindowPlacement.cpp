@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -32,6 +34,29 @@ bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement) {
     placement.top = record.rcNormalPosition.top;
     placement.right = record.rcNormalPosition.right;
     placement.bottom = record.rcNormalPosition.bottom;
+    return true;
+}
+
+// IsWindowVisible also looks at the window's parents; a top-level window has none but the desktop, so its
+// WS_VISIBLE style is the whole answer, and under Wine reading it is one call into wineserver, not two.
+bool ReadShowFacts(WindowHandle window, ShowFacts& facts) {
+    if (window == nullptr) return false;
+    SetLastError(ERROR_SUCCESS);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (style == 0 && GetLastError() != ERROR_SUCCESS) return false;
+    facts.visible = (style & WS_VISIBLE) != 0;
+    facts.showCmd = (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    return true;
+}
+
+bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame) {
+    if (window == nullptr) return false;
+    RECT rect{};
+    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &rect, sizeof(rect))) &&
+        !GetWindowRect(window, &rect)) {
+        return false;
+    }
+    frame = {rect.left, rect.top, rect.right, rect.bottom};
     return true;
 }
 

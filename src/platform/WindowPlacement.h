@@ -29,6 +29,17 @@ struct WindowPlacementInfo {
 // False when the placement cannot be read (always so for a null handle).
 bool ReadWindowPlacement(WindowHandle window, WindowPlacementInfo& placement);
 
+// How a top-level window is shown, from its style alone: whether it is visible (IsWindowVisible), and the
+// show state GetWindowPlacement reports for it (SW_SHOWMINIMIZED for WS_MINIMIZE, as IsIconic;
+// SW_SHOWMAXIMIZED for WS_MAXIMIZE, as IsZoomed; SW_SHOWNORMAL otherwise). One call into wineserver for
+// another program's window under Wine, where the placement record costs three. False when the window
+// does not exist.
+struct ShowFacts {
+    std::uint32_t showCmd = 0;
+    bool visible = false;
+};
+bool ReadShowFacts(WindowHandle window, ShowFacts& facts);
+
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen
     std::int32_t height = 0;
@@ -47,6 +58,11 @@ struct MonitorAreas {
 };
 // Every monitor of the desktop, the main one first.
 std::vector<MonitorAreas> ReadMonitors();
+
+// The window's frame as the user sees it on the screen now, in screen pixels: without the invisible resize
+// borders of Windows 10 and 11 (DWMWA_EXTENDED_FRAME_BOUNDS), or its whole rectangle where the desktop
+// window manager cannot say (GetWindowRect). False when neither can be read.
+bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame);
 
 struct WindowFacts {
     bool visible = false;

@@ -24,12 +24,12 @@ bool EncodeAsShortName(const std::wstring& line, const std::wstring& path, const
     return platform::TryToAnsi(shortLine, bytes);
 }
 
-// Otherwise the nearest look-alikes or '?': still one line per song.
-std::string EncodeUnrepresentable(const std::wstring& line, const std::wstring& path, const std::wstring& base,
-                                  std::wstring& shortBase) {
-    std::string bytes;
-    if (EncodeAsShortName(line, path, base, shortBase, bytes)) return bytes;
-    return platform::ToAnsiBestFit(line);
+// Otherwise the nearest look-alikes or '?': still one line per song. False when the system converts neither
+// way, which fails the write rather than leaving the line out or empty.
+bool EncodeUnrepresentable(const std::wstring& line, const std::wstring& path, const std::wstring& base,
+                           std::wstring& shortBase, std::string& bytes) {
+    if (EncodeAsShortName(line, path, base, shortBase, bytes)) return true;
+    return platform::ToAnsiBestFit(line, bytes);
 }
 
 // ASCII is the same in every ANSI code page and in UTF-8; most lines are nothing else and need no
@@ -121,10 +121,11 @@ bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target
             if (utf8) {
                 // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
                 bytes += platform::ToUtf8(line);
-            } else if (platform::TryToAnsi(line, lineBytes)) {
+            } else if (platform::TryToAnsi(line, lineBytes) ||
+                       EncodeUnrepresentable(std::wstring(line), std::wstring(path), base, shortBase, lineBytes)) {
                 bytes += lineBytes;
             } else {
-                bytes += EncodeUnrepresentable(std::wstring(line), std::wstring(path), base, shortBase);
+                return false;
             }
         }
         bytes += "\r\n";

@@ -22,6 +22,14 @@ std::optional<TwipsPoint> TitlebarDrag::MoveTarget(int x, int y, TwipsPerPixel s
                       RoundHalfEven(FY + (static_cast<double>(y) - IY) * scale.y)};
 }
 
+void TitlebarDrag::Rescale(TwipsPerPixel from, TwipsPerPixel to, std::int32_t windowLeft, std::int32_t windowTop) {
+    if (DragFlag != 1) return;
+    // A point of the title bar lies at the same twips from its corner at every scale.
+    IX = RoundHalfEven(IX * from.x / to.x);
+    IY = RoundHalfEven(IY * from.y / to.y);
+    Moved(windowLeft, windowTop);
+}
+
 void TitlebarDrag::Moved(std::int32_t windowLeft, std::int32_t windowTop) {
     FX = windowLeft;
     FY = windowTop;

@@ -22,6 +22,11 @@ public:
     // The window's place as the window reports it after the move: the next move starts from there.
     void Moved(std::int32_t windowLeft, std::int32_t windowTop);
 
+    // The window's scale changed during the drag (it went to a monitor of another DPI): the grabbed point
+    // is in pixels of the old scale and is taken to those of the new one, so that it stays under the
+    // pointer; the window's place is given again in twips of the new scale.
+    void Rescale(TwipsPerPixel from, TwipsPerPixel to, std::int32_t windowLeft, std::int32_t windowTop);
+
     // Any button released ends the drag.
     void Release() { DragFlag = 0; }
 

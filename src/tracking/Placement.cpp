@@ -41,8 +41,14 @@ std::int64_t Gap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t
     return 0;
 }
 
+// Where the player is on the screen: its visible frame where known, else its restored rectangle (the same
+// on one monitor with the task bar at the bottom, for a window neither snapped nor with invisible borders).
+const PixelRect& PlayerOnScreen(const PlacementInput& in) {
+    return in.screenPosition ? *in.screenPosition : in.normalPosition;
+}
+
 TwipsRect PlayerRect(const PlacementInput& in) {
-    const PixelRect& p = in.normalPosition;
+    const PixelRect& p = PlayerOnScreen(in);
     return {RoundHalfEven(in.scale.x * p.left), RoundHalfEven(in.scale.y * p.top), RoundHalfEven(in.scale.x * p.right),
             RoundHalfEven(in.scale.y * p.bottom)};
 }
@@ -70,7 +76,7 @@ void PlaceBesidePlayer(const PlacementInput& in, PlacementDecision& out) {
         out.ops.push_back({WindowOpKind::NotTopmost});
         out.Topped = false;
     }
-    const PixelRect& player = in.normalPosition;
+    const PixelRect& player = PlayerOnScreen(in);
     const std::int32_t width = in.windowWidth;
     // No room on the player's left means crossing the left edge of the work area of the player's monitor
     // (0 on the main screen when the monitors are not known); a monitor left of the main one has negative
@@ -116,6 +122,12 @@ PlacementDecision DecidePlacement(const PlacementInput& in) {
     if (!in.placementRead) {
         // Tracking stays off until the user docks the window again.
         out.timerOn = false;
+        return out;
+    }
+    if (!in.playerVisible) {
+        // Hidden, whatever state it would be shown in; the next tick that sees it again places the window.
+        out.ops.push_back({WindowOpKind::Hide});
+        out.timerOn = true;
         return out;
     }
     switch (in.showCmd) {

@@ -4,6 +4,7 @@
 // Window positions and sizes, and the screen's size, are twips; the player's rectangle is pixels.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,7 +58,15 @@ inline constexpr std::int32_t kCentreHeight = 4740;
 struct PlacementInput {
     bool placementRead = false;  // false also when no player window was found
     std::uint32_t showCmd = kShowNormal;
-    PixelRect normalPosition;  // the player's restored rectangle, as reported
+    // Whether the player is on the screen. A hidden window's placement still reports the state it would be
+    // shown in (SW_SHOWNORMAL after ShowWindow(SW_HIDE)), so showCmd alone never tells that it is hidden.
+    bool playerVisible = true;
+    // The player's restored rectangle, as reported: in workspace coordinates, which differ from the
+    // screen's by a task bar at the top or the left, and the rectangle before a snap to half the screen.
+    PixelRect normalPosition;
+    // The player's visible frame on the screen now (without invisible resize borders), in screen
+    // coordinates; what the window docks to. Unset where it could not be read: the restored rectangle then.
+    std::optional<PixelRect> screenPosition;
     TwipsPerPixel scale;
     std::int32_t windowWidth = 0;  // the window's width in the normal state, which a placement sets first
     std::int32_t screenWidth = 0;  // the main screen, for centring when no monitors are known

@@ -17,12 +17,14 @@ PlayerTracking::PlayerTracking(WindowHandle window, std::wstring settingsPath, s
 
 void PlayerTracking::SetTwipsPerPixel(double twipsPerPixel) {
     if (scale_.x == twipsPerPixel && scale_.y == twipsPerPixel) return;
+    const TwipsPerPixel old = scale_;
     scale_ = {twipsPerPixel, twipsPerPixel};
     OnDisplayChanged();  // the monitors are kept in twips
-    // A drag goes on from where the window is now, in twips of the new scale.
+    // A drag goes on from where the window is now, in twips of the new scale, with the grabbed point of
+    // the title bar, which scaled with the window, in pixels of the new scale.
     if (drag_.Dragging()) {
         const TwipsPoint place = WindowTopLeft();
-        drag_.Moved(place.x, place.y);
+        drag_.Rescale(old, scale_, place.x, place.y);
     }
 }
 
@@ -60,13 +62,32 @@ void PlayerTracking::Timer1_Timer() {
     in.scale = scale_;
     in.Topped = Topped_;
     in.monitors = monitors_;
-    platform::WindowPlacementInfo placement;
     // An empty title names no player: looking it up would find some untitled window and follow that.
-    if (!title.empty()) {
-        in.placementRead = platform::ReadWindowPlacement(FindPlayer(title), placement);
+    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
+    // The show state comes from the player's style and the place from its frame on the screen, where the
+    // placement record would cost three calls into wineserver a tick under Wine and give the restored
+    // rectangle in workspace coordinates, which the window does not dock to. The record is read only
+    // where the frame cannot be.
+    platform::ShowFacts shown;
+    in.placementRead = platform::ReadShowFacts(player, shown);
+    if (in.placementRead) {
+        in.showCmd = shown.showCmd;
+        in.playerVisible = shown.visible;
+        // The frame is read only where a placement is made from it: not for a hidden or minimised player,
+        // nor while the window stays centred over a maximised one.
+        const bool placing = in.showCmd == kShowNormal || (in.showCmd == kShowMaximized && !Topped_);
+        platform::ScreenRect frame;
+        platform::WindowPlacementInfo placement;
+        if (in.playerVisible && placing) {
+            if (platform::ReadVisibleFrame(player, frame)) {
+                in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
+            } else if (platform::ReadWindowPlacement(player, placement)) {
+                in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
+            } else {
+                in.placementRead = false;
+            }
+        }
     }
-    in.showCmd = placement.showCmd;
-    in.normalPosition = {placement.left, placement.top, placement.right, placement.bottom};
     // The width the window has once it is set to the normal state, which comes first in a placement.
     in.windowWidth = PixelsToTwips(platform::ReadWindowFacts(window_).restoredWidth, scale_.x);
     if (in.placementRead && in.showCmd == kShowMaximized && monitors_.empty()) {

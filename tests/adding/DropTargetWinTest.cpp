@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <ole2.h>
+
+#include "support/DataObject.h"
 #include "support/Input.h"
 #include "support/TestWindow.h"
 #include "platform/DropTarget.h"
@@ -61,6 +64,70 @@ TEST(FileDropTarget, TextShowsNoDropAndIsNotTaken) {
     EXPECT_EQ(test::RunDropSource(windows.OnChild(), {L"--text", L"C:\\music\\a.mp3"}), kRefusedWithNoDrop);
     EXPECT_EQ(test::RunDropSource(windows.OnBackground(), {L"--text", L"hello"}), kRefusedWithNoDrop);
     EXPECT_TRUE(windows.childDrops.empty());
+    EXPECT_TRUE(windows.windowDrops.empty());
+}
+
+// Called as the system calls a drop target: the effect shown and returned is copy only where the source
+// allows copying, else none; Drop returns with the paths copied (the source may free them at once), and
+// they arrive afterwards from the message loop, drop after drop in the order they came.
+TEST(FileDropTarget, DropReturnsAtOnceAndTheFilesFollowFromTheMessageLoop) {
+    DropWindows windows;
+    ASSERT_TRUE(windows.onChild);
+    auto* target = static_cast<IDropTarget*>(windows.onChild->OleTarget());
+    const Paths firstFiles = {L"C:\\music\\b.mp3", L"C:\\music\\a.mp3"};
+    const Paths secondFiles = {L"C:\\music\\c.mp3"};
+    const POINTL at = {windows.OnChild().x, windows.OnChild().y};
+    const auto deliver = [] { test::PumpUntil([] { return false; }, std::chrono::milliseconds(100)); };
+
+    const struct {
+        DWORD allowed;
+        DWORD effect;
+    } cases[] = {
+        {DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_COPY},
+        {DROPEFFECT_COPY, DROPEFFECT_COPY},
+        {DROPEFFECT_MOVE, DROPEFFECT_NONE},
+        {DROPEFFECT_LINK | DROPEFFECT_MOVE, DROPEFFECT_NONE},
+        {DROPEFFECT_NONE, DROPEFFECT_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        HGLOBAL files = test::FileList(firstFiles);
+        test::DataObject data(CF_HDROP, files);
+        DWORD effect = c.allowed;
+        ASSERT_EQ(target->DragEnter(&data, MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, c.effect);
+        effect = c.allowed;
+        ASSERT_EQ(target->DragOver(MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, c.effect);
+        effect = c.allowed;
+        ASSERT_EQ(target->Drop(&data, 0, at, &effect), S_OK);
+        EXPECT_EQ(effect, c.effect);
+        GlobalFree(files);
+        EXPECT_TRUE(windows.childDrops.empty()) << "nothing added inside Drop";
+        deliver();
+        EXPECT_EQ(windows.childDrops.size(), c.effect == DROPEFFECT_COPY ? 1u : 0u);
+        if (!windows.childDrops.empty()) {
+            EXPECT_EQ(windows.childDrops[0], firstFiles);
+        }
+        windows.childDrops.clear();
+    }
+
+    // Two drops before the loop runs again: both, in their order.
+    HGLOBAL first = test::FileList(firstFiles);
+    HGLOBAL second = test::FileList(secondFiles);
+    test::DataObject firstData(CF_HDROP, first);
+    test::DataObject secondData(CF_HDROP, second);
+    for (IDataObject* data : {static_cast<IDataObject*>(&firstData), static_cast<IDataObject*>(&secondData)}) {
+        DWORD effect = DROPEFFECT_COPY;
+        ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, at, &effect), S_OK);
+        ASSERT_EQ(target->Drop(data, 0, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    }
+    GlobalFree(first);
+    GlobalFree(second);
+    EXPECT_TRUE(windows.childDrops.empty());
+    deliver();
+    EXPECT_EQ(windows.childDrops, (std::vector<Paths>{firstFiles, secondFiles}));
     EXPECT_TRUE(windows.windowDrops.empty());
 }
 

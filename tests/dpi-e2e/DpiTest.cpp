@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
 #include "support/Wait.h"
+#include "support/TestWindow.h"
 #include "support/WindowSearch.h"
 #include "Layout.h"
+#include "PlNamesView.h"
 #include "Skin.h"
 
 namespace veltra::test {
@@ -165,6 +169,13 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     EXPECT_EQ(list.top, Edge(96, dpi));
     EXPECT_EQ(list.right, Edge(24 + 225, dpi));
     EXPECT_LE(list.bottom, Edge(96 + 147, dpi)) << "whole rows within the list's place";
+    // As many whole lines as "Small Fonts" 6.75 pt gave at 100 % (11-pixel lines in 147 pixels); at other
+    // scales at least as many (a face's cell heights come in steps).
+    const LRESULT lines = SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0);
+    if (dpi == 96) {
+        EXPECT_EQ(lines, 13);
+    }
+    EXPECT_GE(lines, 13) << "LogPixels " << logPixels;
 
     // Each popup opens at its place, from every point of its zone, and not from just beside it.
     struct PopupCase {
@@ -295,6 +306,107 @@ TEST_P(DpiTest, TheListsScrollBarOnThePixelsTheRuleGives) {
 
 // The program's scale against the rule the drawing script paints the buttons by, for every DPI it takes,
 // and what it makes of DPI values outside its range.
+// The pixels a text leaves on a white bitmap when drawn in black with the font, as the list's DC draws it
+// (ExtTextOutW, with the fonts the system links to the face for letters it lacks).
+std::vector<COLORREF> Drawn(HDC like, HFONT font, const std::wstring& text) {
+    constexpr int kWidth = 200, kHeight = 40;
+    HDC dc = CreateCompatibleDC(like);
+    HBITMAP bitmap = CreateCompatibleBitmap(like, kWidth, kHeight);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const RECT all = {0, 0, kWidth, kHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, 2, 2, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+bool FamilyInstalled(HDC dc, const std::wstring& family) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, family.c_str(), LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// The fonts the system links to a face for the letters it lacks (the SystemLink list, "file,family" each)
+// that are installed here.
+std::vector<std::wstring> LinkedFamilies(HDC dc, const std::wstring& face) {
+    std::vector<wchar_t> list(8192, L'\0');
+    DWORD size = static_cast<DWORD>(list.size() * sizeof(wchar_t));
+    std::vector<std::wstring> families;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
+                     face.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, list.data(), &size) != ERROR_SUCCESS) {
+        return families;
+    }
+    for (const wchar_t* entry = list.data(); *entry; entry += wcslen(entry) + 1) {
+        const std::wstring link = entry;
+        const std::size_t comma = link.find(L',');
+        const std::wstring family = comma == std::wstring::npos ? link : link.substr(comma + 1);
+        if (FamilyInstalled(dc, family)) families.push_back(family);
+    }
+    return families;
+}
+
+// The song list's font, read from a real list made by the program's own code: a TrueType face (no bitmap
+// face with one code page) with the letters of Cyrillic and Greek titles, and CJK titles drawn as letters,
+// not as boxes, where the system has a font for them.
+TEST(ListFont, TrueTypeAndTitlesInEveryScriptDrawn) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestWindow parent([](UINT, WPARAM, LPARAM) { return false; });
+    Playlist songs;
+    app::PlNamesView view(songs);
+    ASSERT_TRUE(view.Create(parent.Handle(), GetModuleHandleW(nullptr), app::Dpi(96)));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(view.Handle(), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(SendMessageW(view.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 13);
+
+    HDC dc = GetDC(view.Handle());
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    EXPECT_TRUE(metrics.tmPitchAndFamily & TMPF_TRUETYPE) << "a TrueType face";
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    for (const std::wstring title : {L"\u0416\u0451\u043b\u0442\u0430\u044f \u043f\u0435\u0441\u043d\u044f",
+                                     L"\u03a4\u03c1\u03b1\u03b3\u03bf\u03cd\u03b4\u03b9 \u03c9"}) {
+        std::vector<WORD> glyphs(title.size());
+        ASSERT_EQ(GetGlyphIndicesW(dc, title.c_str(), static_cast<int>(title.size()), glyphs.data(),
+                                   GGI_MARK_NONEXISTING_GLYPHS),
+                  static_cast<DWORD>(title.size()));
+        for (std::size_t i = 0; i < title.size(); ++i) {
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no letter U+" << std::hex << static_cast<unsigned>(title[i]) << " in "
+                                         << testing::PrintToString(std::wstring(face));
+        }
+    }
+    SelectObject(dc, old);
+    // Where the system links an installed font to the face (as Windows links its CJK fonts to Segoe UI), a
+    // CJK title draws with it: otherwise than two letters no font has, which draw as missing-glyph boxes.
+    if (!LinkedFamilies(dc, face).empty()) {
+        EXPECT_NE(Drawn(dc, font, L"\u65e5\u672c"), Drawn(dc, font, L"\uE000\uE001")) << "CJK drawn as boxes";
+    } else {
+        std::printf("[ skipped  ] CJK: no font linked to %ls is installed here\n", face);
+    }
+    ReleaseDC(view.Handle(), dc);
+}
+
 TEST(DpiScale, EveryZoneOnThePixelsTheScriptPaintsItsButtonOn) {
     for (int dpi = app::Dpi::kMin; dpi <= app::Dpi::kMax; ++dpi) {
         const app::Dpi scale(dpi);

@@ -284,7 +284,7 @@ TEST_F(Win32FileDialogTest, XspfWplAndAsxFromOtherProgramsLoadThroughTheDialog) 
         std::string handOff;
         for (const std::wstring& p : c.paths) {
             std::string line;
-            if (!platform::TryToAnsi(p, line)) line = platform::ToAnsiBestFit(p);
+            if (!platform::TryToAnsi(p, line)) platform::ToAnsiBestFit(p, line);
             handOff += line + "\r\n";
         }
         EXPECT_EQ(test::ReadBytes(writer.HandOffPath()), handOff);

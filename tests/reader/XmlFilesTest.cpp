@@ -110,7 +110,7 @@ TEST_F(XmlFilesTest, EachKindReplacesTheListAndIsHandedOver) {
         std::string handOff;
         for (const std::wstring& p : expected) {
             std::string line;
-            if (!platform::TryToAnsi(p, line)) line = platform::ToAnsiBestFit(p);
+            if (!platform::TryToAnsi(p, line)) platform::ToAnsiBestFit(p, line);
             handOff += line + "\r\n";
         }
         EXPECT_EQ(ReadBytes(writer.HandOffPath()), handOff);
@@ -127,6 +127,14 @@ TEST_F(XmlFilesTest, FilesThatAreNotWellFormedChangeNothing) {
     ExpectRefused("mismatched.wpl", "<smil><body><seq><media src=\"a.mp3\"/></body></seq></smil>");
     ExpectRefused("bare-amp.asx", "<asx><entry><ref href=\"http://x/?a=1&b=2\"/></entry></asx>");
     ExpectRefused("two-roots.wpl", "<smil/><smil/>");
+    // Cut right after an end tag, and inside a text: Wine's XmlLite closes what is open and reports a clean
+    // end, Windows' an error; the root's end tag is not in the file either way.
+    ExpectRefused("cut-after-end-tag.xspf", good.substr(0, good.find("</trackList>") + 12));
+    ExpectRefused("cut-in-text.xspf", good.substr(0, good.find("b.mp3") + 3));
+    ExpectRefused("cut-after-end-tag-utf16.xspf",
+                  Utf16Le(L"<playlist><trackList><track><location>a.mp3</location></track></trackList>"));
+    ExpectRefused("inner-of-the-roots-name.wpl", "<smil><body><seq><media src=\"a.mp3\"/></seq></body><smil></smil>");
+    ExpectRefused("comment-left-open.asx", "<asx><entry><ref href=\"a.mp3\"/></entry></asx><!-- cut");
     ExpectRefused("text.xspf", "file:///C:/a.mp3\r\nfile:///C:/b.mp3\r\n");
     ExpectRefused("empty.asx", "");
     ExpectRefused("bad-utf8.xspf",
@@ -135,6 +143,27 @@ TEST_F(XmlFilesTest, FilesThatAreNotWellFormedChangeNothing) {
     ExpectRefused("unknown-encoding.wpl",
                   "<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?><smil><body><seq>"
                   "<media src=\"a.mp3\"/></seq></body></smil>");
+}
+
+// After its root a document may hold comments, processing instructions and white space; in UTF-16 too.
+TEST_F(XmlFilesTest, WhatMayFollowTheRootIsTaken) {
+    const struct {
+        std::string name;
+        std::string bytes;
+    } files[] = {
+        {"trailing.xspf",
+         "<playlist><trackList><track><location>a.mp3</location></track></trackList></playlist >\r\n"
+         "<!-- saved by hand --> <?done?>\n\n"},
+        {"empty-root-then-comment.asx", "<asx/><!-- nothing -->"},
+        {"trailing-utf16.wpl", Utf16Le(L"<smil><body><seq><media src=\"a.mp3\"/></seq></body></smil>\r\n<!-- x -->")},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::wstring path = lists + std::wstring(file.name.begin(), file.name.end());
+        WriteBytes(path, file.bytes);
+        EXPECT_TRUE(ReadPL(list, path, writer));
+    }
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{lists + L"a.mp3"}));
 }
 
 TEST_F(XmlFilesTest, DocumentTypesAndEndlessNestingAreRefused) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ std::vector<HostileXml> HostileFiles() {
     return files;
 }
 
+// Loads a playlist that is listed as `titles` and waits for its hand-off; the hand-off's bytes, nothing when
+// the list or the hand-off did not come.
+std::optional<std::string> LoadAndHandOver(Program& program, const std::wstring& list,
+                                           const std::vector<std::wstring>& titles) {
+    program.LoadThroughDialog(list);
+    if (!program.WaitForTitles(titles)) return std::nullopt;
+    if (!test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); })) return std::nullopt;
+    return test::ReadBytes(program.HandOff());
+}
+
 TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
     ScratchFolder lists;
     const std::wstring good = lists.Path() + L"good.m3u";
@@ -106,10 +117,8 @@ TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
         ScratchFolder folder;
         Program program(folder.Path());
         ASSERT_TRUE(program.Started());
-        program.LoadThroughDialog(good);
-        ASSERT_TRUE(program.WaitForTitles(titles));
-        ASSERT_TRUE(test::WaitUntil([&] { return test::ReadBytes(program.HandOff()).has_value(); }));
-        const auto handOff = test::ReadBytes(program.HandOff());
+        const auto handOff = LoadAndHandOver(program, good, titles);
+        ASSERT_TRUE(handOff);
         ASSERT_TRUE(Responds(program, 10s));
         const std::size_t before = WorkingSet(program.Pid());
 
@@ -126,6 +135,76 @@ TEST(HostileXml, NothingHangsMemoryStaysBoundedAndTheListIsKept) {
         std::printf("[ figures  ] %-22s %9zu bytes, refused in %.2f s, peak working set %zu MB, growth %zu MB\n",
                     file.name.c_str(), file.bytes.size(), seconds, peak >> 20, growth >> 20);
         EXPECT_LE(growth, 3 * file.bytes.size() + (100u << 20)) << "memory out of proportion";
+    }
+}
+
+// Playlists cut short: right after an end tag, and inside a text. Wine's XmlLite closes the elements left
+// open and reports a clean end where Windows' reports an error; either way the file is not well-formed and
+// the list, the hand-off file and the titles stay as they were. The files whole load.
+TEST(HostileXml, FilesCutShortLeaveTheListAsItWas) {
+    const struct {
+        std::string name;
+        std::string whole;
+        std::string afterEndTag;  // where the cut right after an end tag falls
+        std::string inText;       // and the one inside a text
+        std::vector<std::wstring> titles;
+    } kinds[] = {
+        {"list.xspf",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+         "<trackList><track><location>file:///D:/Music/Alpha.mp3</location></track>"
+         "<track><location>file:///D:/Music/Beta.mp3</location></track></trackList></playlist>\n",
+         "</trackList>",
+         "Bet",
+         {L"Alpha", L"Beta"}},
+        {"list.wpl",
+         "<?wpl version=\"1.0\"?>\n<smil><head><title>Mix</title></head><body><seq>"
+         "<media src=\"D:\\Music\\Alpha.mp3\"/><media src=\"D:\\Music\\Beta.mp3\"/></seq></body></smil>\n",
+         "</seq></body>",
+         "<title>Mi",
+         {L"Alpha", L"Beta"}},
+        {"list.asx",
+         "<asx version=\"3.0\"><title>Mix</title><entry><ref href=\"D:\\Music\\Alpha.mp3\"/></entry>"
+         "<entry><ref href=\"D:\\Music\\Beta.mp3\"/></entry></asx>\n",
+         "</entry><entry><ref href=\"D:\\Music\\Beta.mp3\"/></entry>",
+         "<title>Mi",
+         {L"Alpha", L"Beta"}},
+    };
+
+    ScratchFolder lists;
+    const std::wstring good = lists.Path() + L"good.m3u";
+    test::WriteBytes(good, "D:\\Music\\One.mp3\r\nD:\\Music\\Two.mp3\r\n");
+    const std::vector<std::wstring> titles = {L"One", L"Two"};
+    ScratchFolder folder;
+    Program program(folder.Path());
+    ASSERT_TRUE(program.Started());
+    const auto handOff = LoadAndHandOver(program, good, titles);
+    ASSERT_TRUE(handOff);
+
+    for (const auto& kind : kinds) {
+        const std::size_t afterEndTag = kind.whole.find(kind.afterEndTag);
+        const std::size_t inText = kind.whole.find(kind.inText);
+        ASSERT_NE(afterEndTag, std::string::npos);
+        ASSERT_NE(inText, std::string::npos);
+        const std::string cuts[] = {kind.whole.substr(0, afterEndTag + kind.afterEndTag.size()),
+                                    kind.whole.substr(0, inText + kind.inText.size())};
+        for (const std::string& cut : cuts) {
+            SCOPED_TRACE(cut);
+            const std::wstring path = lists.Path() + L"cut-" + std::wstring(kind.name.begin(), kind.name.end());
+            test::WriteBytes(path, cut);
+            program.LoadThroughDialog(path);
+            ASSERT_TRUE(Responds(program, 10s));
+            EXPECT_EQ(program.Titles(), titles);
+            EXPECT_EQ(test::ReadBytes(program.HandOff()), handOff);
+        }
+    }
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::wstring path = lists.Path() + std::wstring(kind.name.begin(), kind.name.end());
+        test::WriteBytes(path, kind.whole);
+        program.LoadThroughDialog(path);
+        EXPECT_TRUE(program.WaitForTitles(kind.titles)) << "the whole file loads";
+        program.LoadThroughDialog(good);
+        ASSERT_TRUE(program.WaitForTitles(titles));
     }
 }
 

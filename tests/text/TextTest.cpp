@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "support/Utf8CodePage.h"
 
 namespace veltra::platform {
 namespace {
@@ -67,9 +68,48 @@ TEST(Text, TextEncodesAsTheSystemEncodesItWhole) {
         std::string ours = "left over";
         EXPECT_EQ(TryToAnsi(text, ours), !systemDefaulted);
         EXPECT_EQ(ours, exact);
-        EXPECT_EQ(ToAnsiBestFit(text), SystemEncode(CP_ACP, 0, text, nullptr));
+        std::string bestFit = "left over";
+        EXPECT_TRUE(ToAnsiBestFit(text, bestFit));
+        EXPECT_EQ(bestFit, SystemEncode(CP_ACP, 0, text, nullptr));
         EXPECT_EQ(ToUtf8(text), SystemEncode(CP_UTF8, 0, text, nullptr));
     }
+}
+
+// With UTF-8 as the ANSI code page, answered as Windows answers for it, every text has its exact form: its
+// UTF-8, which reads back as the same text. Only a lone surrogate has none; best fit writes U+FFFD for it.
+TEST(Text, Utf8AnsiCodePageHoldsEveryText) {
+    test::WindowsUtf8CodePage utf8;
+    ASSERT_EQ(AnsiCodePage(), 65001u);
+    const std::wstring cases[] = {
+        L"C:\\Music\\a.mp3",
+        L"Caf\u00e9 \u0416\u0451\u043b\u0442\u044b\u0439 \u03a9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c \U0001F3B5",
+        L"\u05e9\u05d9\u05e8 first, then ASCII",
+    };
+    for (const std::wstring& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::string exact;
+        EXPECT_TRUE(TryToAnsi(text, exact));
+        EXPECT_EQ(exact, SystemEncode(CP_UTF8, 0, text, nullptr));
+        std::string bestFit;
+        EXPECT_TRUE(ToAnsiBestFit(text, bestFit));
+        EXPECT_EQ(bestFit, exact);
+        EXPECT_EQ(FromAnsi(exact), text);
+    }
+    const std::wstring lone = L"half \xD800 of a pair";
+    std::string bytes;
+    EXPECT_FALSE(TryToAnsi(lone, bytes));
+    EXPECT_TRUE(ToAnsiBestFit(lone, bytes));
+    EXPECT_EQ(bytes, "half \xEF\xBF\xBD of a pair");
+}
+
+// A conversion the system refuses is a failure, never an empty text.
+TEST(Text, RefusedConversionFails) {
+    test::RefusingCodePage refusing;
+    std::string bytes;
+    EXPECT_FALSE(TryToAnsi(L"\u0416", bytes));
+    EXPECT_FALSE(ToAnsiBestFit(L"a \u0416", bytes));
+    EXPECT_TRUE(TryToAnsi(L"plain ASCII", bytes)) << "ASCII needs no call";
+    EXPECT_EQ(bytes, "plain ASCII");
 }
 
 }  // namespace

@@ -222,6 +222,37 @@ TEST_F(PlayerTrackingE2E, HiddenWindowComesBackOnScreen) {
     EXPECT_TRUE(IsWindowVisible(playlist));
 }
 
+// A hidden player still reports itself shown normally in its placement; the window hides with it all the
+// same, and comes back beside it, where it now is, when it shows again. Nothing of it writes the hand-off.
+TEST_F(PlayerTrackingE2E, HidesWithThePlayerAndComesBackBesideIt) {
+    const std::string handOff = "C:\\Music\\kept.mp3\r\n";
+    ASSERT_TRUE(test::WriteBytes(folder_ + L"playlist.txt", handOff));
+    HWND player = nullptr;
+    HWND playlist = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
+
+    ShowWindow(player, SW_HIDE);
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, 1s)) << "hidden within a second";
+    PlacePlayer(player, 700, 150, 400, 350);
+    std::this_thread::sleep_for(kSeveralTicks);
+    EXPECT_FALSE(IsWindowVisible(playlist)) << "stays hidden while the player is";
+
+    ShowWindow(player, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(test::WaitUntil([&] { return IsWindowVisible(playlist) != FALSE; }, 1s)) << "back within a second";
+    EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 500})) << "beside the player where it is now";
+    EXPECT_FALSE(IsIconic(playlist));
+
+    // Minimised and then hidden: hidden too; restored and shown: beside it.
+    ShowWindow(player, SW_MINIMIZE);
+    ASSERT_TRUE(test::WaitUntil([&] { return IsIconic(playlist) != FALSE; }, 4s));
+    ShowWindow(player, SW_HIDE);
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, 1s));
+    ShowWindow(player, SW_RESTORE);
+    EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 500}));
+    EXPECT_TRUE(IsWindowVisible(playlist) && !IsIconic(playlist));
+    EXPECT_EQ(test::ReadBytes(folder_ + L"playlist.txt"), handOff) << "the hand-off file untouched";
+}
+
 TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised) {
     HWND player = nullptr;
     HWND playlist = nullptr;

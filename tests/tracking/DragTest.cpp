@@ -80,6 +80,30 @@ TEST(TitlebarDrag, NextMoveStartsWhereTheWindowReallyIs) {
     EXPECT_EQ(drag.MoveTarget(30, 10, k15), (TwipsPoint{150, 0}));
 }
 
+// Dragged onto a monitor of twice the DPI: the window is drawn twice as large, the grabbed point of its
+// title bar lies twice as far from the corner in pixels, and the pointer keeps holding that point.
+TEST(TitlebarDrag, GrabPointFollowsADpiChange) {
+    constexpr TwipsPerPixel k7_5{7.5, 7.5};
+    DraggedWindow w;
+    w.Press(20, 10);  // screen 466, 135 at 96 DPI
+    w.MoveTo(476, 139, k15);
+    ASSERT_EQ(w.place, (TwipsPoint{6840, 1935}));  // window at 456, 129 px
+    // At 192 DPI the window's corner stays at 456, 129 px of the screen, now 3420, 967.5 twips; the
+    // pointer, still at 476, 139, holds the point 20, 10 px of the old scale: 40, 20 of the new one.
+    w.drag.Rescale(k15, k7_5, 3420, 968);
+    EXPECT_EQ(w.drag.IX, 40);
+    EXPECT_EQ(w.drag.IY, 20);
+    w.place = {3420, 968};
+    // The next move puts the grabbed point, 40 px into the larger title bar, under the pointer.
+    w.MoveTo(486, 149, k7_5);
+    EXPECT_EQ(w.place, (TwipsPoint{RoundHalfEven((486 - 40) * 7.5), RoundHalfEven((149 - 20) * 7.5)}));
+    // Not dragging: nothing to rescale.
+    TitlebarDrag idle;
+    idle.Rescale(k15, k7_5, 0, 0);
+    EXPECT_EQ(idle.IX, 0);
+    EXPECT_FALSE(idle.Dragging());
+}
+
 TEST(TitlebarDrag, FactorsRoundingAndWideDesktops) {
     const struct {
         const char* name;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ PlacementInput Input(std::uint32_t showCmd, PixelRect player, bool topped = fals
     in.placementRead = true;
     in.showCmd = showCmd;
     in.normalPosition = player;
+    in.screenPosition = player;  // one monitor, task bar at the bottom, no snap, no invisible borders
     in.scale = {15.0, 15.0};
     in.windowWidth = 4395;
     in.screenWidth = 15360;  // 1024 x 768 pixels
@@ -59,12 +62,23 @@ struct Case {
     bool timerOn;
 };
 
+void ExpectDecisions(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlacementDecision decision = DecidePlacement(c.in);
+        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
+        EXPECT_EQ(decision.Topped, c.topped);
+        EXPECT_EQ(decision.timerOn, c.timerOn);
+    }
+}
+
 TEST(DecidePlacement, Table) {
     PlacementInput differentFactors = Input(kShowNormal, {400, 50, 700, 450});
     differentFactors.scale = {12.0, 10.0};
     differentFactors.windowWidth = 3516;
     PlacementInput differentFactorsNoRoom = differentFactors;
     differentFactorsNoRoom.normalPosition = {100, 50, 400, 450};
+    differentFactorsNoRoom.screenPosition = differentFactorsNoRoom.normalPosition;
 
     // 7.5 twips per pixel (192 DPI) gives halves: 2007.5 -> 2008, 2022.5 -> 2022, 7.5 -> 8, 22.5 -> 22.
     PlacementInput halvesUp = Input(kShowNormal, {401, 1, 500, 6});
@@ -132,13 +146,7 @@ TEST(DecidePlacement, Table) {
         {"not read while maximised: no centring", notReadMax, {}, false, false},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlacementDecision decision = DecidePlacement(c.in);
-        EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
-        EXPECT_EQ(decision.Topped, c.topped);
-        EXPECT_EQ(decision.timerOn, c.timerOn);
-    }
+    ExpectDecisions(cases);
 }
 
 // A desktop of two monitors: the main one (1280 x 1024, task bar along its bottom) and one to its left, whose
@@ -184,6 +192,61 @@ TEST(DecidePlacement, Monitors) {
         EXPECT_EQ(Describe(decision.ops), Describe(c.ops));
         EXPECT_EQ(decision.Topped, c.topped);
     }
+}
+
+// The player's restored rectangle is in workspace coordinates and is the one from before a snap; the window
+// docks to the frame the player shows on the screen now. A 1280 x 1024 monitor, 15 twips per pixel.
+TEST(DecidePlacement, DocksToTheFrameOnTheScreen) {
+    const std::vector<Monitor> barAtTop = {{{0, 0, 19200, 15360}, {0, 600, 19200, 15360}}};
+    const std::vector<Monitor> barOnLeft = {{{0, 0, 19200, 15360}, {600, 0, 19200, 15360}}};
+    const std::vector<Monitor> barAtBottom = {{{0, 0, 19200, 15360}, {0, 0, 19200, 14760}}};
+    const Monitor leftMonitor = {{-19200, 0, 0, 15360}, {-19200, 0, 0, 15360}};
+    const std::vector<Monitor> twoMonitors = {barAtBottom[0], leftMonitor};
+    const auto on = [](const std::vector<Monitor>& monitors, std::uint32_t showCmd, PixelRect restored,
+                       std::optional<PixelRect> frame, bool visible = true, bool topped = false) {
+        PlacementInput in = Input(showCmd, restored, topped);
+        in.screenPosition = frame;
+        in.playerVisible = visible;
+        in.monitors = monitors;
+        return in;
+    };
+    const PixelRect frame{400, 50, 700, 450};
+    const Op beside = Move(1605, 750, 4395, 6000);  // the frame's left edge, top and height
+    // clang-format off
+    const Case cases[] = {
+        {"task bar at the top: restored rectangle 40 px higher", on(barAtTop, kShowNormal, {400, 10, 700, 410}, frame),
+         {kShowNormalOp, beside}, false, true},
+        {"task bar on the left: restored rectangle 40 px further left", on(barOnLeft, kShowNormal, {360, 50, 660, 450}, frame),
+         {kShowNormalOp, beside}, false, true},
+        {"task bar on the left, player against it: no room, on its right", on(barOnLeft, kShowNormal, {0, 50, 300, 450}, PixelRect{40, 50, 340, 450}),
+         {kShowNormalOp, Move(5100, 750, 4395, 6000)}, false, true},
+        {"snapped to the right half: its restored rectangle elsewhere", on(barAtBottom, kShowNormal, {100, 100, 500, 500}, PixelRect{640, 0, 1280, 984}),
+         {kShowNormalOp, Move(5205, 0, 4395, 14760)}, false, true},
+        {"invisible resize borders: against the visible frame", on(barAtBottom, kShowNormal, {393, 50, 707, 457}, frame),
+         {kShowNormalOp, beside}, false, true},
+        {"frame not read: the restored rectangle", on(barAtBottom, kShowNormal, {400, 50, 700, 450}, std::nullopt),
+         {kShowNormalOp, beside}, false, true},
+        {"maximised on the left monitor, restored on the main one: centred where it is", on(twoMonitors, kShowMaximized, {100, 100, 500, 500}, PixelRect{-1280, 0, 0, 1024}),
+         {Move(-11798, 5310, 4395, 4740), kTopmostOp}, true, true},
+        {"hidden player shown normally: hidden", on(barAtBottom, kShowNormal, frame, frame, false),
+         {kHideOp}, false, true},
+        {"hidden minimised player: hidden", on(barAtBottom, kShowMinimized, frame, frame, false),
+         {kHideOp}, false, true},
+        {"hidden maximised player: hidden, still topped", on(barAtBottom, kShowMaximized, frame, frame, false, true),
+         {kHideOp}, true, true},
+    };
+    // clang-format on
+    ExpectDecisions(cases);
+}
+
+// A player hidden and shown again: the window hides with it and comes back beside it at the next tick.
+TEST(DecidePlacement, HiddenThenShownAgain) {
+    const PixelRect player{400, 50, 700, 450};
+    PlacementInput hidden = Input(kShowNormal, player);
+    hidden.playerVisible = false;
+    EXPECT_EQ(Describe(DecidePlacement(hidden).ops), Describe({kHideOp}));
+    EXPECT_EQ(Describe(DecidePlacement(Input(kShowNormal, player)).ops),
+              Describe({kShowNormalOp, Move(1605, 750, 4395, 6000)}));
 }
 
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.

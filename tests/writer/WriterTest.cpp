@@ -8,6 +8,7 @@
 #include "support/Bytes.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
+#include "support/Utf8CodePage.h"
 
 namespace veltra {
 namespace {
@@ -78,6 +79,7 @@ TEST_F(WriterFiles, PlayItHandsOverFromTheCurrentTrackIntoTheProgramFolder) {
 
 TEST_F(WriterFiles, TextGoesOutInTheAnsiCodePage) {
     // Characters the code page holds are written as its single bytes, not as UTF-8.
+    if (platform::AnsiCodePage() == platform::kUtf8CodePage) GTEST_SKIP() << "the ANSI code page is UTF-8";
     ASSERT_EQ(GetACP(), 1252u) << "the test prefix runs with the Western code page";
     const std::wstring target = folder_ + L"x.m3u";
     PlaylistWriter writer(folder_, messages_);
@@ -86,6 +88,7 @@ TEST_F(WriterFiles, TextGoesOutInTheAnsiCodePage) {
 }
 
 TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
+    if (platform::AnsiCodePage() == platform::kUtf8CodePage) GTEST_SKIP() << "UTF-8 holds every name";
     const std::wstring name = L"\u041f\u0435\u0441\u043d\u044f.mp3";  // Cyrillic: no form in 1252
     const std::wstring existing = folder_ + name;
     Write(existing, "ID3");
@@ -106,6 +109,46 @@ TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
     // A missing file has no short name: best fit, still one line, same count of lines.
     EXPECT_EQ(bytes.substr(end + 2, 11), "Q:\\missing\\");
     EXPECT_EQ(bytes.size() - bytes.rfind("\r\n"), 2u);
+}
+
+// With UTF-8 as the ANSI code page every name is written whole, in UTF-8, with no short names and nothing
+// counted as unwritable; a lone surrogate, which has no UTF-8 form, becomes U+FFFD. Through the answers
+// Windows gives for code page 65001, and through the system's own where the test runs with that code page.
+TEST_F(WriterFiles, Utf8CodePageWritesEveryNameWhole) {
+    const std::wstring cyrillic = L"\u041f\u0435\u0441\u043d\u044f.mp3";
+    const Playlist list = ListOf({folder_ + cyrillic, L"D:\\\u03a9\u03bc\u03ad\u03b3\u03b1\\\u65e5\u672c.mp3",
+                                  L"D:\\Caf\u00e9.mp3", L"Q:\\\xD800.mp3"});
+    const std::string expected =
+        "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n"
+        "D:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\\\xE6\x97\xA5\xE6\x9C\xAC.mp3\r\n"
+        "D:\\Caf\xC3\xA9.mp3\r\n"
+        "Q:\\\xEF\xBF\xBD.mp3\r\n";
+    const auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const std::wstring target = folder_ + L"x.m3u";
+        PlaylistWriter writer(folder_, messages_);
+        ASSERT_TRUE(writer.WritePL(list, target, 1));
+        EXPECT_EQ(test::ReadBytes(target), expected);
+        EXPECT_EQ(PlaylistWriter::UnwritableCount(list, target, 1), 1u) << "only the lone surrogate";
+        EXPECT_TRUE(messages_.shown.empty());
+    };
+    {
+        test::WindowsUtf8CodePage utf8;
+        check("as Windows answers for code page 65001");
+    }
+    if (GetACP() == CP_UTF8) check("the system's own UTF-8 code page");
+}
+
+// A conversion that the system refuses fails the write: the message once, the previous file whole.
+TEST_F(WriterFiles, RefusedConversionFailsTheWrite) {
+    const std::wstring target = folder_ + L"playlist.txt";
+    Write(target, "C:\\old.mp3\r\n");
+    PlaylistWriter writer(folder_, messages_);
+    test::RefusingCodePage refusing;
+    EXPECT_FALSE(writer.WritePL(ListOf({L"C:\\a.mp3", L"Q:\\\u0416.mp3"}), target, 1));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0], L"Unable to write Playlist!");
+    EXPECT_EQ(test::ReadBytes(target), "C:\\old.mp3\r\n");
 }
 
 TEST_F(WriterFiles, FailuresShowTheMessageOnceAndKeepTheOldFile) {
