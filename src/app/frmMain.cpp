@@ -133,18 +133,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnTimer(wParam);
         return 0;
     case WM_DISPLAYCHANGE:
-        tracking_->OnDisplayChanged();
-        return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA) tracking_->OnDisplayChanged();
-        if (wParam == SPI_SETHIGHCONTRAST) names_.UpdateColours();
-        return 0;
-    case WM_SYSCOLORCHANGE:  // common controls learn of it from their parent
-        SendMessageW(names_.Handle(), message, wParam, lParam);
-        names_.UpdateColours();
-        return 0;
+    case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
-        names_.UpdateColours();
+        OnSystemChange(message, wParam, lParam);
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
@@ -207,6 +199,26 @@ bool frmMain::OnOwnMessage(UINT message) {
         return true;
     default:
         return false;
+    }
+}
+
+// The monitors, the work area, high contrast or the system's colours changed.
+void frmMain::OnSystemChange(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DISPLAYCHANGE:
+        tracking_->OnDisplayChanged();
+        break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) tracking_->OnDisplayChanged();
+        if (wParam == SPI_SETHIGHCONTRAST) names_.UpdateColours();
+        break;
+    case WM_SYSCOLORCHANGE:  // common controls learn of it from their parent
+        SendMessageW(names_.Handle(), message, wParam, lParam);
+        names_.UpdateColours();
+        break;
+    default:  // WM_THEMECHANGED
+        names_.UpdateColours();
+        break;
     }
 }
 

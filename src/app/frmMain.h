@@ -72,6 +72,7 @@ private:
     // Presses, releases and moves of the buttons, and the window's own messages; false for any other.
     bool OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnOwnMessage(UINT message);
+    void OnSystemChange(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool OnCreate();
     void OnDestroy();
