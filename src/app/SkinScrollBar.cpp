@@ -213,6 +213,9 @@ void ScrollListView(HWND list, int pixels) {
 }
 
 SkinScrollBar::~SkinScrollBar() {
+    // A bar that outlives its window's parent would be called through a pointer to this gone object; its
+    // window goes with it (WM_NCDESTROY lets go of the accessible object).
+    if (hwnd_) DestroyWindow(hwnd_);
     if (accessible_) {
         accessible_->Disconnect();
         accessible_->Release();
