@@ -175,6 +175,33 @@ int wmain(int argc, wchar_t** argv) {
         });
         Time(lv, "ShowWindow of the skin's bar, hidden / shown", 50,
              [&](int i) { ShowWindow(view.ScrollBar(), (i & 1) ? SW_SHOWNA : SW_HIDE); });
+        // The same without the system's redraw of what the bar uncovers or covers: the strip under the bar
+        // invalidated by hand, in the list view and in the bar.
+        const HWND bar = view.ScrollBar();
+        RECT barPlace{};
+        GetWindowRect(bar, &barPlace);
+        MapWindowPoints(nullptr, lv, reinterpret_cast<POINT*>(&barPlace), 2);
+        Time(lv, "SetWindowPos of the bar hidden / shown, SWP_NOREDRAW, the strip invalidated", 50, [&](int i) {
+            const bool show = (i & 1) != 0;
+            SetWindowPos(bar, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
+                             (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+            if (show) {
+                InvalidateRect(bar, nullptr, FALSE);
+                UpdateWindow(bar);
+            } else {
+                InvalidateRect(lv, &barPlace, FALSE);
+            }
+        });
+        Time(lv, "SetWindowPos of the bar hidden / shown, SWP_NOREDRAW, nothing invalidated", 50, [&](int i) {
+            SetWindowPos(bar, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
+                             ((i & 1) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        });
+        ShowWindow(bar, SW_SHOWNA);
+        Time(lv, "SetWindowRgn of the bar empty / none", 50,
+             [&](int i) { SetWindowRgn(bar, (i & 1) ? nullptr : CreateRectRgn(0, 0, 0, 0), TRUE); });
+        SetWindowRgn(bar, nullptr, FALSE);
         Time(lv, "PlNamesView::SetCount 0 / n, the bar going and coming", 20,
              [&](int i) { view.SetCount((i & 1) ? n : 0); });
     }

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <cstdio>
+
 #include "support/Bytes.h"
 #include "support/Input.h"
 #include "support/RemoteMemory.h"
@@ -44,9 +46,24 @@ double WindowedProcess::Start(const std::wstring& exe, const wchar_t* windowClas
                               std::chrono::milliseconds timeout, const std::wstring& arguments) {
     Close();
     const double start = NowMs();
-    if (!process_.Start(exe, arguments)) return -1;
+    // Creating the process is the system's part, not the program's: a failure there is tried once more and
+    // said, so a failed start tells which step failed.
+    if (!process_.Start(exe, arguments)) {
+        const DWORD error = GetLastError();
+        Sleep(200);
+        if (!process_.Start(exe, arguments)) {
+            std::fwprintf(stderr, L"CreateProcess of %ls failed twice (errors %lu, %lu)\n", exe.c_str(), error,
+                          GetLastError());
+            return -1;
+        }
+        std::fwprintf(stderr, L"CreateProcess of %ls failed once (error %lu), then started\n", exe.c_str(), error);
+    }
     const DWORD pid = process_.Pid();
-    if (!WaitUntil([&] { return (window_ = WindowOf(pid, windowClass, caption)) != nullptr; }, timeout, 1ms)) return -1;
+    if (!WaitUntil([&] { return (window_ = WindowOf(pid, windowClass, caption)) != nullptr; }, timeout, 1ms)) {
+        std::fwprintf(stderr, L"%ls started but showed no window within %lld ms%ls\n", exe.c_str(),
+                      static_cast<long long>(timeout.count()), process_.Running() ? L"" : L" (it ended)");
+        return -1;
+    }
     FinishPainting();
     return NowMs() - start;
 }
@@ -74,7 +91,16 @@ std::size_t WindowedProcess::PeakWorkingSet() const {
 
 Program::Program(const std::wstring& folder, const std::wstring& exe, const std::wstring& arguments) : folder_(folder) {
     const std::wstring target = folder_ + L"VeltraPlaylist.exe";
-    if (!CopyFileW((exe.empty() ? BuiltProgram() : exe).c_str(), target.c_str(), FALSE)) return;
+    const std::wstring source = exe.empty() ? BuiltProgram() : exe;
+    if (!CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+        const DWORD error = GetLastError();
+        Sleep(200);
+        if (!CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+            std::fwprintf(stderr, L"Copying %ls to %ls failed twice (errors %lu, %lu)\n", source.c_str(),
+                          target.c_str(), error, GetLastError());
+            return;
+        }
+    }
     const std::wstring settings = folder_ + L"Playlist.dat";
     if (!Exists(settings)) WriteBytes(settings, kNoPlayerSettings);
     Start(target, arguments);
