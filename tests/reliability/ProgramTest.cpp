@@ -324,11 +324,10 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     ASSERT_GE(baseline.gdiObjects, 0);
     ASSERT_GE(baseline.handles, 0);
     // The common dialogs keep a few icons and fonts cached after the first uses; a leak grows with the
-    // number of commands, which is far above this slack. Since the list's own scroll bar came (a child window
-    // shown and hidden as the loads' lists grow past a page and shrink), 30 loads end up to 14 objects above
-    // their start under Wine 8 where they ended about 9 above before; not yet traced to a call of the
-    // program's (the bar creates no GDI object of its own). 1,000 loads (VELTRA_RELIABILITY_FULL) tell a
-    // leak from a cache.
+    // number of commands, which is far above this slack. Read on a quiet machine (Wine 8): the 30 dialogs
+    // end 9 objects above the start and the 30 loads after them add none, though each load shows or hides
+    // the list's scroll bar; on a loaded machine the end has been seen 14 above. 1,000 loads
+    // (VELTRA_RELIABILITY_FULL) tell a leak from a cache.
     constexpr long kCacheSlack = 24;
     EXPECT_LE(end.gdiObjects, baseline.gdiObjects + kCacheSlack);
     EXPECT_LE(afterPopups.gdiObjects, baseline.gdiObjects) << "popups";
