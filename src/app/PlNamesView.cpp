@@ -6,7 +6,6 @@
 #include <uxtheme.h>
 
 #include "platform/MonitorDpi.h"
-#include "platform/WindowIds.h"
 
 namespace veltra::app {
 
@@ -37,9 +36,6 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
     case WM_CONTEXTMENU:
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
-    case kRowsUncoveredMessage:
-        InvalidateRect(FindWindowExW(hwnd, nullptr, WC_LISTVIEWW, nullptr), nullptr, FALSE);
-        return 0;
     case WM_ERASEBKGND:
         return 1;  // the list view covers the whole frame
     case WM_PAINT:
@@ -203,7 +199,6 @@ void PlNamesView::SyncBar() {
         barShown_ = needed;
         bar_.Show(needed);
         InvalidateRect(hwnd_, nullptr, FALSE);
-        if (!needed) PostMessageW(frame_, kRowsUncoveredMessage, 0, 0);
     }
     bar_.Follow();
 }

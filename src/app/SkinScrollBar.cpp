@@ -277,6 +277,9 @@ LRESULT SkinScrollBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEWHEEL:  // where the wheel goes to the window under the pointer: the list scrolls
         return SendMessageW(list_, message, wParam, lParam);
+    case kBarHiddenMessage:
+        InvalidateUncovered();
+        return 0;
     case kBarStepMessage:
         if (shown_) Step(static_cast<BarPart>(wParam));
         return 0;
@@ -321,7 +324,26 @@ void SkinScrollBar::Show(bool shown) {
     shown_ = shown;
     if (!shown && GetCapture() == hwnd_) ReleaseCapture();
     rows_ = ReadRows();
-    ShowWindow(hwnd_, shown ? SW_SHOWNA : SW_HIDE);
+    // SWP_NOREDRAW, and the bar's own place invalidated by hand: left to the system, what the bar uncovers
+    // is redrawn with the list view's frame (its scroll bar out of sight too), 7 ms under Wine's visual style
+    // where the rows under the bar cost under 2.
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
+                     (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    if (shown) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    } else {
+        InvalidateUncovered();
+        PostMessageW(hwnd_, kBarHiddenMessage, 0, 0);
+    }
+}
+
+void SkinScrollBar::InvalidateUncovered() const {
+    if (shown_) return;
+    RECT place{};
+    GetWindowRect(hwnd_, &place);
+    MapWindowPoints(nullptr, list_, reinterpret_cast<POINT*>(&place), 2);
+    InvalidateRect(list_, &place, TRUE);
 }
 
 ScrollRows SkinScrollBar::ReadRows() const {

@@ -62,6 +62,8 @@ private:
     // The part under the pointer now, in the bar's pixels.
     BarPart PartAtPointer() const;
     ScrollRows ReadRows() const;
+    // Has the list view draw its rows again where the hidden bar was.
+    void InvalidateUncovered() const;
     void ScrollListTo(std::size_t top);
 
     HWND hwnd_ = nullptr;

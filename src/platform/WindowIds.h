@@ -18,9 +18,9 @@ inline constexpr unsigned kPressButtonMessage = kAppMessageBase + 3;
 // The list's scroll bar: a step of one of its parts asked for by assistive technology (wParam: the part),
 // run from the message loop rather than inside the client's call.
 inline constexpr unsigned kBarStepMessage = kAppMessageBase + 4;
-// The list's frame draws the rows again where the list's scroll bar was: posted once the bar is hidden,
-// as Wine works out what the hidden bar uncovered only after the call that hides it.
-inline constexpr unsigned kRowsUncoveredMessage = kAppMessageBase + 5;
+// The list's scroll bar has the rows drawn again where it was: posted to itself once it is hidden, as Wine
+// works out what a hidden window uncovered only after the call that hides it.
+inline constexpr unsigned kBarHiddenMessage = kAppMessageBase + 5;
 // The folder scan's worker has walked the whole tree: the last songs it found are waiting.
 inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 // The hand-off file written on a thread of its own (after a folder scan) is on disk.
