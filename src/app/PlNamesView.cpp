@@ -211,9 +211,10 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     // under Wine with a visual style that is 5-7 ms a redraw. That bar lies outside the frame, so the
     // count changes while the control is not drawn (the system's own redraw switch, not the list view's,
     // which would set the range again) and the frame is never redrawn. What was waiting to be drawn is
-    // drawn first, so that dropping the redraw never drops an older one.
-    UpdateWindow(hwnd_);
+    // drawn first, so that dropping the redraw never drops an older one, unless every row in view is
+    // drawn again anyway (a clear, say, after its popup uncovered some of them).
     const int top = ListView_GetTopIndex(hwnd_);
+    if (firstChanged > static_cast<std::size_t>(std::max(0, top))) UpdateWindow(hwnd_);
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);

@@ -51,11 +51,12 @@ void Playlist::PlClear() {
     }
     songs_.Clear();
     tnum_ = 1;
-    if (selected_ != kNoSelection) {
-        selected_ = kNoSelection;
-        if (observer_) observer_->OnSelectionChanged(selected_);
-    }
+    // The view hears of the empty list first: the selection it showed went with the rows, and telling it
+    // of that row alone first would have it drawn once more before it goes.
+    const bool hadSelection = selected_ != kNoSelection;
+    selected_ = kNoSelection;
     Notify(ListChange::Cleared, 0, 0);
+    if (hadSelection && observer_) observer_->OnSelectionChanged(selected_);
 }
 
 void Playlist::MenuDel() {
