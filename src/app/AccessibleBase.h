@@ -54,9 +54,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* text) override { return Nothing(text); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        if (!selection) return E_POINTER;
-        VariantInit(selection);
-        return Connected() ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        const HRESULT begun = Begin(selection);
+        return begun == S_OK ? S_FALSE : begun;
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override {
         return Connected() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
@@ -68,6 +67,21 @@ protected:
     virtual ~AccessibleBase() = default;
     virtual bool Connected() const = 0;
 
+    // What every getter checks first: an out-pointer given (E_POINTER), its value then cleared, and the
+    // object still joined to its window (CO_E_OBJNOTCONNECTED). S_OK when the call goes on.
+    template <typename Out>
+    HRESULT Begin(Out* out) const {
+        if (!out) return E_POINTER;
+        Clear(*out);
+        return Connected() ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
+    // The same for accLocation's four out-values.
+    HRESULT BeginLocation(LONG* left, LONG* top, LONG* width, LONG* height) const {
+        if (!left || !top || !width || !height) return E_POINTER;
+        *left = *top = *width = *height = 0;
+        return Connected() ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
+
     static HRESULT Text(const wchar_t* text, BSTR* out) {
         if (!out) return E_POINTER;
         *out = SysAllocString(text);
@@ -75,9 +89,7 @@ protected:
     }
     // accNavigate among children 1..count in their order (up and down as previous and next).
     HRESULT NavigateChildren(LONG direction, const VARIANT& start, LONG count, VARIANT* end) const {
-        if (!end) return E_POINTER;
-        VariantInit(end);
-        if (!Connected()) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(end); begun != S_OK) return begun;
         const LONG from = start.vt == VT_I4 ? start.lVal : -1;
         LONG to = 0;
         switch (direction) {
@@ -105,12 +117,16 @@ protected:
     }
     // No such text.
     HRESULT Nothing(BSTR* text) const {
-        if (!text) return E_POINTER;
-        *text = nullptr;
-        return Connected() ? S_FALSE : CO_E_OBJNOTCONNECTED;
+        const HRESULT begun = Begin(text);
+        return begun == S_OK ? S_FALSE : begun;
     }
 
 private:
+    static void Clear(IDispatch*& out) { out = nullptr; }
+    static void Clear(BSTR& out) { out = nullptr; }
+    static void Clear(VARIANT& out) { VariantInit(&out); }
+    static void Clear(LONG& out) { out = 0; }
+
     std::atomic<ULONG> references_{1};
 };
 

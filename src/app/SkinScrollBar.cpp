@@ -51,29 +51,22 @@ public:
     void Disconnect() { bar_ = nullptr; }
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (!parent) return E_POINTER;
-        *parent = nullptr;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(parent); begun != S_OK) return begun;
         // The window's client object, where the bar is a child beside the list and the buttons.
         return AccessibleObjectFromWindow(GetAncestor(bar_->Handle(), GA_ROOT), static_cast<DWORD>(OBJID_CLIENT),
                                           IID_IDispatch, reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (!count) return E_POINTER;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(count); begun != S_OK) return begun;
         *count = kParts;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(out); begun != S_OK) return begun;
         return PartOf(child) != BarPart::None ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!name) return E_POINTER;
-        *name = nullptr;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(name); begun != S_OK) return begun;
         if (IsSelf(child)) return Text(L"Vertical", name);
         switch (PartOf(child)) {
         case BarPart::LineUp:
@@ -91,9 +84,7 @@ public:
         }
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (!value) return E_POINTER;
-        *value = nullptr;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(value); begun != S_OK) return begun;
         if (!IsSelf(child) && PartOf(child) != BarPart::Thumb)
             return PartOf(child) == BarPart::None ? E_INVALIDARG : S_FALSE;
         // The position in per cent of the way down, as the system's scroll bars give it.
@@ -105,9 +96,7 @@ public:
         return Text(text, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!role) return E_POINTER;
-        VariantInit(role);
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(role); begun != S_OK) return begun;
         const BarPart part = PartOf(child);
         if (!IsSelf(child) && part == BarPart::None) return E_INVALIDARG;
         role->vt = VT_I4;
@@ -117,9 +106,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (!state) return E_POINTER;
-        VariantInit(state);
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(state); begun != S_OK) return begun;
         const BarPart part = PartOf(child);
         if (!IsSelf(child) && part == BarPart::None) return E_INVALIDARG;
         LONG bits = bar_->Shown() ? 0 : STATE_SYSTEM_INVISIBLE;
@@ -132,22 +119,17 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-        if (!focus) return E_POINTER;
-        VariantInit(focus);
-        return bar_ ? S_FALSE : CO_E_OBJNOTCONNECTED;  // a scroll bar never takes the keyboard
+        const HRESULT begun = Begin(focus);
+        return begun == S_OK ? S_FALSE : begun;  // a scroll bar never takes the keyboard
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        if (!action) return E_POINTER;
-        *action = nullptr;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(action); begun != S_OK) return begun;
         const BarPart part = PartOf(child);
         if (IsSelf(child) || part == BarPart::Thumb) return S_FALSE;
         return part == BarPart::None ? E_INVALIDARG : Text(L"Press", action);
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
-        if (!left || !top || !width || !height) return E_POINTER;
-        *left = *top = *width = *height = 0;
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = BeginLocation(left, top, width, height); begun != S_OK) return begun;
         RECT place{};
         if (IsSelf(child)) {
             GetClientRect(bar_->Handle(), &place);
@@ -167,9 +149,7 @@ public:
         return NavigateChildren(direction, start, kParts, end);  // the parts from top to bottom
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
-        if (!hit) return E_POINTER;
-        VariantInit(hit);
-        if (!bar_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(hit); begun != S_OK) return begun;
         POINT at = {x, y};
         ScreenToClient(bar_->Handle(), &at);
         RECT client{};

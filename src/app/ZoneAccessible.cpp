@@ -25,22 +25,17 @@ public:
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (!parent) return E_POINTER;
-        *parent = nullptr;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(parent); begun != S_OK) return begun;
         return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                           reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (!count) return E_POINTER;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(count); begun != S_OK) return begun;
         *count = BarChild();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(out); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         if (id == kListChild) {
             return AccessibleObjectFromWindow(list_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
@@ -53,9 +48,7 @@ public:
         return ButtonOf(id) ? S_FALSE : E_INVALIDARG;  // a button is a simple element of this object
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!name) return E_POINTER;
-        *name = nullptr;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(name); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         if (id == CHILDID_SELF) return Text(kWindowName, name);
         if (id == kListChild || id == BarChild()) return S_FALSE;  // the list and its bar name themselves
@@ -64,9 +57,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override { return Nothing(value); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!role) return E_POINTER;
-        VariantInit(role);
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(role); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         role->vt = VT_I4;
         if (id == CHILDID_SELF) {
@@ -84,9 +75,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (!state) return E_POINTER;
-        VariantInit(state);
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(state); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         LONG bits = 0;
         if (id == CHILDID_SELF) {
@@ -111,9 +100,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-        if (!focus) return E_POINTER;
-        VariantInit(focus);
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(focus); begun != S_OK) return begun;
         const HWND focused = GetFocus();
         if (focused == list_) {
             focus->vt = VT_I4;
@@ -126,17 +113,13 @@ public:
         return focus->vt == VT_EMPTY ? S_FALSE : S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        if (!action) return E_POINTER;
-        *action = nullptr;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(action); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         if (ButtonOf(id)) return Text(kPress, action);
         return id == CHILDID_SELF || id == kListChild || id == BarChild() ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
-        if (!left || !top || !width || !height) return E_POINTER;
-        *left = *top = *width = *height = 0;
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = BeginLocation(left, top, width, height); begun != S_OK) return begun;
         const LONG id = ChildOf(child);
         RECT place{};
         if (id == CHILDID_SELF) {
@@ -162,9 +145,7 @@ public:
         return NavigateChildren(direction, start, buttons_ ? BarChild() : 0, end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
-        if (!hit) return E_POINTER;
-        VariantInit(hit);
-        if (!buttons_) return CO_E_OBJNOTCONNECTED;
+        if (const HRESULT begun = Begin(hit); begun != S_OK) return begun;
         const POINT at = {x, y};
         RECT place{};
         GetWindowRect(bar_, &place);
