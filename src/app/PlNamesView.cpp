@@ -6,6 +6,7 @@
 #include <uxtheme.h>
 
 #include "platform/MonitorDpi.h"
+#include "platform/WindowClass.h"
 
 namespace veltra::app {
 
@@ -57,16 +58,7 @@ ListColours SystemListColours() {
 }  // namespace
 
 bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(instance, kFrameClass, &wc)) {
-        wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = FrameProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kFrameClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    if (!platform::RegisterPlainClass(instance, kFrameClass, FrameProc)) return false;
     const RECT place = dpi.Scale(kPlNames);
     const int width = place.right - place.left, height = place.bottom - place.top;
     frame_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top, width,

@@ -11,6 +11,7 @@
 #include "AccessibleBase.h"
 #include "platform/Handles.h"
 #include "platform/MonitorDpi.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowIds.h"
 
 namespace veltra::app {
@@ -203,33 +204,15 @@ SkinScrollBar::~SkinScrollBar() {
 }
 
 bool SkinScrollBar::Create(HWND parent, HINSTANCE instance, HWND list) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(instance, kClassName, &wc)) {
-        wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kClassName;
-        if (!RegisterClassExW(&wc)) return false;
-    }
+    constexpr WNDPROC procedure =
+        platform::OwnedWindowProc<SkinScrollBar, &SkinScrollBar::hwnd_, &SkinScrollBar::OnMessage>;
+    if (!platform::RegisterPlainClass(instance, kClassName, procedure)) return false;
     list_ = list;
     CreateWindowExW(0, kClassName, L"", WS_CHILD, 0, 0, 0, 0, parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), instance, this);
     if (!hwnd_) return false;
     accessible_ = new BarAccessible(*this);
     return true;
-}
-
-LRESULT CALLBACK SkinScrollBar::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<SkinScrollBar*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<SkinScrollBar*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
 }
 
 LRESULT SkinScrollBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/MonitorDpi.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowIds.h"
 #include "playlist/Arrange.h"
 #include "playlist/Navigation.h"
@@ -61,7 +62,7 @@ bool frmMain::Create(int showCommand) {
     // CS_DBLCLKS: the second click of a quick double-click arrives as a double-click, which no hot zone
     // takes, so a double-click on Up or Down moves the song once.
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WndProc;
+    wc.lpfnWndProc = platform::OwnedWindowProc<frmMain, &frmMain::hwnd_, &frmMain::OnMessage>;
     wc.hInstance = instance_;
     wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_APP));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
@@ -82,17 +83,6 @@ bool frmMain::Create(int showCommand) {
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
     return true;
-}
-
-LRESULT CALLBACK frmMain::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<frmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
 }
 
 LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

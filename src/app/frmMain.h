@@ -67,7 +67,6 @@ public:
     void OpenStartPaths(std::vector<std::wstring> paths);
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Presses, releases and moves of the buttons, and the window's own messages; false for any other.
     bool OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
