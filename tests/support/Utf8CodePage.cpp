@@ -30,12 +30,12 @@ int RefusedToBytes(unsigned, unsigned long, const wchar_t*, int, char*, int, con
 
 }  // namespace
 
-WindowsUtf8CodePage::WindowsUtf8CodePage()
-    : previous_(platform::SetAnsiConversion({platform::kUtf8CodePage, WindowsToBytes})) {}
-WindowsUtf8CodePage::~WindowsUtf8CodePage() { platform::SetAnsiConversion(previous_); }
+AnsiConversionScope::AnsiConversionScope(platform::AnsiConversion conversion)
+    : previous_(platform::SetAnsiConversion(conversion)) {}
+AnsiConversionScope::~AnsiConversionScope() { platform::SetAnsiConversion(previous_); }
 
-RefusingCodePage::RefusingCodePage()
-    : previous_(platform::SetAnsiConversion({platform::kUtf8CodePage, RefusedToBytes})) {}
-RefusingCodePage::~RefusingCodePage() { platform::SetAnsiConversion(previous_); }
+WindowsUtf8CodePage::WindowsUtf8CodePage() : AnsiConversionScope({platform::kUtf8CodePage, WindowsToBytes}) {}
+
+RefusingCodePage::RefusingCodePage() : AnsiConversionScope({platform::kUtf8CodePage, RefusedToBytes}) {}
 
 }  // namespace veltra::test

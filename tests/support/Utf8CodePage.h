@@ -9,27 +9,27 @@
 
 namespace veltra::test {
 
-class WindowsUtf8CodePage {
+// Holds a conversion of the ANSI code page for the program's calls while it lives; the one before comes back.
+class AnsiConversionScope {
 public:
-    WindowsUtf8CodePage();
-    ~WindowsUtf8CodePage();
-    WindowsUtf8CodePage(const WindowsUtf8CodePage&) = delete;
-    WindowsUtf8CodePage& operator=(const WindowsUtf8CodePage&) = delete;
+    explicit AnsiConversionScope(platform::AnsiConversion conversion);
+    ~AnsiConversionScope();
+    AnsiConversionScope(const AnsiConversionScope&) = delete;
+    AnsiConversionScope& operator=(const AnsiConversionScope&) = delete;
 
 private:
     platform::AnsiConversion previous_;
 };
 
+class WindowsUtf8CodePage : public AnsiConversionScope {
+public:
+    WindowsUtf8CodePage();
+};
+
 // The same code page, whose every conversion of text beyond ASCII fails as a refused call does.
-class RefusingCodePage {
+class RefusingCodePage : public AnsiConversionScope {
 public:
     RefusingCodePage();
-    ~RefusingCodePage();
-    RefusingCodePage(const RefusingCodePage&) = delete;
-    RefusingCodePage& operator=(const RefusingCodePage&) = delete;
-
-private:
-    platform::AnsiConversion previous_;
 };
 
 }  // namespace veltra::test
