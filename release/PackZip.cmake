@@ -1,4 +1,4 @@
-# Packs the portable zip: cmake -DEXE=... -DREADME=... -DLICENSE=... -DZIP=... -P PackZip.cmake
+# Packs the portable zip: cmake -DEXE=... -DREADME=... -DLICENSE=... -DZIP=... [-DSTRIP=...] -P PackZip.cmake
 # The files lie at the zip's top, so that it can be unpacked straight into the player's folder; their names
 # all start with the program's, so that none takes the place of a file of the player's. Beside the zip goes
 # ZIP.sha256, the checksum to publish with the download.
@@ -14,6 +14,13 @@ set(stage "${zip_dir}/stage")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}")
 configure_file("${EXE}" "${stage}/VeltraPlaylist.exe" COPYONLY)
+# The program goes without the symbols and the debug sections the static runtime brings (about 0.9 MB).
+if(STRIP)
+  execute_process(COMMAND "${STRIP}" --strip-all "${stage}/VeltraPlaylist.exe" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not strip ${stage}/VeltraPlaylist.exe")
+  endif()
+endif()
 configure_file("${README}" "${stage}/VeltraPlaylist-README.txt" COPYONLY)
 configure_file("${LICENSE}" "${stage}/VeltraPlaylist-LICENSE.txt" COPYONLY)
 
