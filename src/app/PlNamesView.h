@@ -37,6 +37,8 @@ public:
     HWND ScrollBar() const { return bar_.Handle(); }
     // The skin's colours, or the system's while high contrast is on; read again when a setting changes.
     void UpdateColours();
+    // The colours the rows are drawn in now.
+    const ListColours& Colours() const { return colours_; }
     // NM_CUSTOMDRAW of the list: the rows in the list's colours, the selected ones (any number of them, as
     // the list view's own item states have them) in the selection colour, the focused row marked.
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);

@@ -112,7 +112,8 @@ LRESULT SongDrag::CustomDraw(const NMLVCUSTOMDRAW& draw) const {
     if (!Active()) return CDRF_DODEFAULT;
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
     if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && !IsRectEmpty(&line_)) {
-        platform::UniqueBrush colour(CreateSolidBrush(kFocusColour));
+        // The selection's colour: the skin's amber, or the system's highlight in high contrast.
+        platform::UniqueBrush colour(CreateSolidBrush(names_.Colours().selection));
         FillRect(draw.nmcd.hdc, &line_, colour.get());
     }
     return CDRF_DODEFAULT;
