@@ -293,6 +293,131 @@ void SongStore::Move(std::size_t from, std::size_t to) {
     }
 }
 
+void SongStore::Rotate(std::size_t first, std::size_t middle, std::size_t last) {
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::rotate(at(first), at(middle), at(last));
+}
+
+SongStore SongStore::EraseRuns(std::span<const Run> runs) {
+    SongStore removed;
+    if (runs.empty()) return removed;
+    std::size_t total = 0;
+    for (const Run& run : runs) total += run.count;
+    removed.slots_.reserve(total);
+    std::size_t write = runs.front().first;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        for (std::size_t i = run.first; i < run.End(); ++i) {
+            removed.slots_.push_back(slots_[i]);
+            removed.liveChars_ += CharsOf(slots_[i]);
+        }
+        const std::size_t keptEnd = r + 1 < runs.size() ? runs[r + 1].first : slots_.size();
+        for (std::size_t i = run.End(); i < keptEnd; ++i) slots_[write++] = slots_[i];
+    }
+    slots_.resize(write);
+    liveChars_ -= removed.liveChars_;
+    deadChars_ += removed.liveChars_;
+    removed.blocks_ = blocks_;
+    if (!removed.blocks_.empty()) removed.blocks_.back().capacity = removed.blocks_.back().used;
+    if (slots_.empty()) {
+        blocks_.clear();
+        liveChars_ = deadChars_ = 0;
+    }
+    return removed;
+}
+
+void SongStore::InsertRuns(std::span<const Run> runs, const SongStore& other) {
+    if (runs.empty() || other.slots_.empty()) return;
+    // The other store's blocks are nearly always this one's, as EraseRuns left them: then its slots point
+    // into them as they are. Else its blocks come after this store's.
+    bool shared = other.blocks_.size() <= blocks_.size();
+    for (std::size_t i = 0; shared && i < other.blocks_.size(); ++i) shared = other.blocks_[i].text == blocks_[i].text;
+    std::uint32_t shift = 0;
+    if (!shared) {
+        shift = static_cast<std::uint32_t>(blocks_.size());
+        for (Block block : other.blocks_) {
+            block.capacity = block.used;
+            blocks_.push_back(std::move(block));
+        }
+    }
+    std::vector<Slot> merged;
+    merged.reserve(slots_.size() + other.slots_.size());
+    std::size_t kept = 0, taken = 0;
+    for (const Run& run : runs) {
+        while (merged.size() < run.first && kept < slots_.size()) merged.push_back(slots_[kept++]);
+        for (std::size_t i = 0; i < run.count && taken < other.slots_.size(); ++i) {
+            Slot slot = other.slots_[taken++];
+            slot.block += shift;
+            merged.push_back(slot);
+        }
+    }
+    while (kept < slots_.size()) merged.push_back(slots_[kept++]);
+    slots_ = std::move(merged);
+    liveChars_ += other.liveChars_;
+    deadChars_ -= shared ? std::min(deadChars_, other.liveChars_) : 0;
+}
+
+namespace {
+
+// Whether position lies in one of the runs, walking them alongside the positions in order.
+struct RunCursor {
+    std::span<const Run> runs;
+    std::size_t next = 0;
+    bool In(std::size_t position) {
+        while (next < runs.size() && runs[next].End() <= position) ++next;
+        return next < runs.size() && position >= runs[next].first;
+    }
+};
+
+}  // namespace
+
+void SongStore::MoveSet(std::span<const Run> runs, std::size_t gap) {
+    if (runs.empty()) return;
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    const std::size_t high = std::max(runs.back().End(), gap);
+    std::vector<Slot> before, moved, after;
+    moved.reserve(high - low);
+    RunCursor cursor{runs};
+    for (std::size_t i = low; i < high; ++i) {
+        if (cursor.In(i)) {
+            moved.push_back(slots_[i]);
+        } else if (i < gap) {
+            before.push_back(slots_[i]);
+        } else {
+            after.push_back(slots_[i]);
+        }
+    }
+    auto out = slots_.begin() + static_cast<std::ptrdiff_t>(low);
+    out = std::copy(before.begin(), before.end(), out);
+    out = std::copy(moved.begin(), moved.end(), out);
+    std::copy(after.begin(), after.end(), out);
+}
+
+void SongStore::UnmoveSet(std::span<const Run> runs, std::size_t gap) {
+    if (runs.empty()) return;
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    const std::size_t high = std::max(runs.back().End(), gap);
+    std::size_t total = 0, movedBeforeGap = 0;
+    for (const Run& run : runs) {
+        total += run.count;
+        if (run.first < gap) movedBeforeGap += std::min(run.End(), gap) - run.first;
+    }
+    // As the songs lie now, from low: the others that were before the gap, the moved ones, the rest.
+    const std::vector<Slot> now(slots_.begin() + static_cast<std::ptrdiff_t>(low),
+                                slots_.begin() + static_cast<std::ptrdiff_t>(high));
+    const std::size_t landing = gap - movedBeforeGap - low;
+    std::size_t moved = landing, other = 0;
+    RunCursor cursor{runs};
+    for (std::size_t i = low; i < high; ++i) {
+        if (cursor.In(i)) {
+            slots_[i] = now[moved++];
+        } else {
+            if (other == landing) other += total;
+            slots_[i] = now[other++];
+        }
+    }
+}
+
 std::size_t SongStore::Bytes() const {
     std::size_t chars = 0;
     for (const Block& block : blocks_) chars += block.capacity;
