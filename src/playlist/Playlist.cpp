@@ -192,7 +192,8 @@ void Playlist::MoveRuns(const std::vector<Run>& runs, int d) {
             selection_.SetRange(run.first + 1, run.End() + 1, true);
         }
     }
-    if (focus_ >= 0) focus_ = static_cast<std::ptrdiff_t>(PlaceAfterRunsMove(runs, d, static_cast<std::size_t>(focus_)));
+    if (focus_ >= 0)
+        focus_ = static_cast<std::ptrdiff_t>(PlaceAfterRunsMove(runs, d, static_cast<std::size_t>(focus_)));
     if (anchor_ >= 0)
         anchor_ = static_cast<std::ptrdiff_t>(PlaceAfterRunsMove(runs, d, static_cast<std::size_t>(anchor_)));
     const std::size_t low = runs.front().first - (d < 0 ? 1 : 0);
@@ -229,7 +230,8 @@ void Playlist::MoveSelectionTo(std::size_t gap) {
     songs_.MoveSet(runs, gap);
     selection_.SetRange(low, high, false);
     selection_.SetRange(landing, landing + count, true);
-    if (focus_ >= 0) focus_ = static_cast<std::ptrdiff_t>(PlaceAfterSetMove(runs, gap, static_cast<std::size_t>(focus_)));
+    if (focus_ >= 0)
+        focus_ = static_cast<std::ptrdiff_t>(PlaceAfterSetMove(runs, gap, static_cast<std::size_t>(focus_)));
     if (anchor_ >= 0)
         anchor_ = static_cast<std::ptrdiff_t>(PlaceAfterSetMove(runs, gap, static_cast<std::size_t>(anchor_)));
     Notify(ListChange::Moved, low, high - 1 - low);

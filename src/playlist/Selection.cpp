@@ -86,7 +86,8 @@ std::size_t Selection::CountBefore(std::size_t position) const {
     std::size_t count = 0;
     const std::size_t whole = position / kBits;
     for (std::size_t i = 0; i < whole; ++i) count += static_cast<std::size_t>(std::popcount(words_[i]));
-    if (position % kBits != 0) count += static_cast<std::size_t>(std::popcount(words_[whole] & Mask(0, position % kBits)));
+    if (position % kBits != 0)
+        count += static_cast<std::size_t>(std::popcount(words_[whole] & Mask(0, position % kBits)));
     return count;
 }
 
@@ -161,7 +162,8 @@ Selection Selection::Restore(const Saved& saved) {
         Selection selection;
         selection.words_ = saved.words;
         selection.size_ = saved.size;
-        for (const std::uint64_t word : selection.words_) selection.count_ += static_cast<std::size_t>(std::popcount(word));
+        for (const std::uint64_t word : selection.words_)
+            selection.count_ += static_cast<std::size_t>(std::popcount(word));
         return selection;
     }
     return FromRuns(saved.size, saved.runs);
@@ -194,9 +196,7 @@ std::size_t PlaceAfterRunsMove(std::span<const Run> runs, int d, std::size_t pos
     return position;
 }
 
-std::size_t LandingPlace(const Selection& selection, std::size_t gap) {
-    return gap - selection.CountBefore(gap);
-}
+std::size_t LandingPlace(const Selection& selection, std::size_t gap) { return gap - selection.CountBefore(gap); }
 
 namespace {
 

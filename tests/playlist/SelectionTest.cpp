@@ -167,7 +167,7 @@ TEST(Selection, KeysAndClicksChooseSongs) {
     list.SelectRange(0, false);  // the anchor stays where the range began
     EXPECT_EQ(Marks(list), "xxx.....");
     EXPECT_EQ(list.Focused(), 0);
-    list.ToggleSelected(6);  // Ctrl+click adds one and is the new anchor
+    list.ToggleSelected(6);     // Ctrl+click adds one and is the new anchor
     list.SelectRange(7, true);  // Ctrl+Shift+click adds a range from it
     EXPECT_EQ(Marks(list), "xxx...xx");
     list.ToggleSelected(1);
