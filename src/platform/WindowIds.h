@@ -21,6 +21,8 @@ inline constexpr unsigned kBarStepMessage = kAppMessageBase + 4;
 // The list's frame draws the rows again where the list's scroll bar was: posted once the bar is hidden,
 // as Wine works out what the hidden bar uncovered only after the call that hides it.
 inline constexpr unsigned kRowsUncoveredMessage = kAppMessageBase + 5;
+// The list view is told the next slice of the selection (PlNamesView), to the list's frame.
+inline constexpr unsigned kSyncStatesMessage = kAppMessageBase + 6;
 // The folder scan's worker has walked the whole tree: the last songs it found are waiting.
 inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 // The hand-off file written on a thread of its own (after a folder scan) is on disk.

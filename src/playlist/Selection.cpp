@@ -81,6 +81,27 @@ std::ptrdiff_t Selection::Previous(std::size_t from) const {
     return static_cast<std::ptrdiff_t>(index * kBits + kBits - 1 - static_cast<std::size_t>(std::countl_zero(word)));
 }
 
+std::size_t Selection::CountDifferences(const Selection& other) const {
+    std::size_t count = 0;
+    const std::size_t words = std::min(words_.size(), other.words_.size());
+    for (std::size_t i = 0; i < words; ++i)
+        count += static_cast<std::size_t>(std::popcount(words_[i] ^ other.words_[i]));
+    return count;
+}
+
+std::ptrdiff_t Selection::NextDifference(const Selection& other, std::size_t from) const {
+    const std::size_t size = std::min(size_, other.size_);
+    if (from >= size) return -1;
+    std::size_t index = from / kBits;
+    std::uint64_t word = (words_[index] ^ other.words_[index]) & Mask(from % kBits, kBits);
+    while (word == 0) {
+        if (++index >= std::min(words_.size(), other.words_.size())) return -1;
+        word = words_[index] ^ other.words_[index];
+    }
+    const std::size_t position = index * kBits + static_cast<std::size_t>(std::countr_zero(word));
+    return position < size ? static_cast<std::ptrdiff_t>(position) : -1;
+}
+
 std::size_t Selection::CountBefore(std::size_t position) const {
     position = std::min(position, size_);
     std::size_t count = 0;

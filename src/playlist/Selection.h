@@ -53,6 +53,10 @@ public:
     std::size_t CountBefore(std::size_t position) const;
     // The selected songs as runs, in order, each as long as it goes.
     std::vector<Run> Runs() const;
+    // Positions where this selection and other (of the same size) differ: how many, and the first from
+    // `from` on (-1 for none).
+    std::size_t CountDifferences(const Selection& other) const;
+    std::ptrdiff_t NextDifference(const Selection& other, std::size_t from) const;
     std::size_t RunCount() const;
     static Selection FromRuns(std::size_t size, std::span<const Run> runs);
 
