@@ -708,18 +708,19 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             SendInput(1, &shift, sizeof(shift));
             ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
             big.FinishPainting();
-            const double up = ok ? KeyToRepaint(big, {VK_MENU}, VK_UP, [&] { return big.Selected() == kFirst - 1; })
-                                 : -1;
+            const double up =
+                ok ? KeyToRepaint(big, {VK_MENU}, VK_UP, [&] { return big.Selected() == kFirst - 1; }) : -1;
             block.push_back(up);
             ok = up >= 0;
         }
-        Progress("  selection %d: Ctrl+A %.2f (told %.0f), click %.2f (told %.0f), Shift+End %.2f (told %.0f), "
-                 "delete all selected %.2f, All songs %.2f, block up %.2f ms\n",
-                 run, all.empty() ? -1 : all.back(), allTold.empty() ? -1 : allTold.back(),
-                 click.empty() ? -1 : click.back(), clickTold.empty() ? -1 : clickTold.back(),
-                 shiftEnd.empty() ? -1 : shiftEnd.back(), shiftEndTold.empty() ? -1 : shiftEndTold.back(),
-                 deletes.empty() ? -1 : deletes.back(), clears.empty() ? -1 : clears.back(),
-                 block.empty() ? -1 : block.back());
+        Progress(
+            "  selection %d: Ctrl+A %.2f (told %.0f), click %.2f (told %.0f), Shift+End %.2f (told %.0f), "
+            "delete all selected %.2f, All songs %.2f, block up %.2f ms\n",
+            run, all.empty() ? -1 : all.back(), allTold.empty() ? -1 : allTold.back(),
+            click.empty() ? -1 : click.back(), clickTold.empty() ? -1 : clickTold.back(),
+            shiftEnd.empty() ? -1 : shiftEnd.back(), shiftEndTold.empty() ? -1 : shiftEndTold.back(),
+            deletes.empty() ? -1 : deletes.back(), clears.empty() ? -1 : clears.back(),
+            block.empty() ? -1 : block.back());
         big.Close();
     }
     const auto figure = [&](const std::vector<double>& times) {
@@ -742,7 +743,8 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
     std::snprintf(goal, sizeof goal, "<= All songs (%s)", Ms(clear).c_str());
     const double del = figure(deletes);
     rows.push_back({"Delete of every song after Ctrl+A on 1,000,000, repainted", Ms(del), Ms(clear),
-                    del >= 0 && clear > 0 ? Ratio(del, clear) : "", goal, del >= 0 && clear >= 0 && del <= clear * 1.1});
+                    del >= 0 && clear > 0 ? Ratio(del, clear) : "", goal,
+                    del >= 0 && clear >= 0 && del <= clear * 1.1});
     add("Alt+Up of a selected block of 10,000 in 1,000,000, repainted", block, "< 20 ms", 20);
 }
 
@@ -784,8 +786,9 @@ void SelectionModelRows(const Setup& setup, std::vector<Row>& rows) {
         start = NowMs();
         blocks.Undo();
         dragUndos.push_back(NowMs() - start);
-        Progress("  selection model %d: scattered delete %.1f, undo %.1f, block up %.2f, drag to top %.1f, undo %.1f ms\n",
-                 run, deletes.back(), undos.back(), moves.back(), drags.back(), dragUndos.back());
+        Progress(
+            "  selection model %d: scattered delete %.1f, undo %.1f, block up %.2f, drag to top %.1f, undo %.1f ms\n",
+            run, deletes.back(), undos.back(), moves.back(), drags.back(), dragUndos.back());
     }
     const auto add = [&](const char* what, const std::vector<double>& times, const char* goal, double limit) {
         const bool failed = times.empty() || std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
@@ -799,8 +802,8 @@ void SelectionModelRows(const Setup& setup, std::vector<Row>& rows) {
     add("the playlist alone: that drag undone", dragUndos, "< 50 ms", 50);
     char bytes[64];
     std::snprintf(bytes, sizeof bytes, "%.0f KB", static_cast<double>(selectionBytes) / 1024);
-    rows.push_back({"memory of the selection of 1,000,000 (every other song)", bytes, "", "", "<= a bit a song (122 KB)",
-                    selectionBytes <= kLargeList / 8 + 64});
+    rows.push_back({"memory of the selection of 1,000,000 (every other song)", bytes, "", "",
+                    "<= a bit a song (122 KB)", selectionBytes <= kLargeList / 8 + 64});
     std::snprintf(bytes, sizeof bytes, "%.1f MB", static_cast<double>(heldBytes) / kMiB);
     rows.push_back({"memory the undo of that delete keeps (its songs' slots, places and selection)", bytes, "", "",
                     "the removed songs and their places", true});
@@ -1198,7 +1201,8 @@ int Run(int argc, wchar_t** argv) {
         {L"keys", "keys", true, [&] { KeyRows(setup, rows); }},
         {L"find", "find", false, [&] { FindRows(setup, rows); }},
         {L"drag", "drag", true, [&] { DragRows(setup, rows); }},
-        {L"selection", "many selected, 1,000,000", false, [&] {
+        {L"selection", "many selected, 1,000,000", false,
+         [&] {
              SelectionRows(setup, rows);
              SelectionModelRows(setup, rows);
          }},

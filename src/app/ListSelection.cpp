@@ -32,7 +32,10 @@ bool ListSelection::TakeMouse(const MSG& msg) {
 }
 
 void ListSelection::Press(const MSG& msg, std::ptrdiff_t row) {
-    const bool ctrl = (msg.wParam & MK_CONTROL) != 0, shift = (msg.wParam & MK_SHIFT) != 0;
+    // The keys held with the click: the message's flags, and the thread's key state as the messages before
+    // it left it.
+    const bool ctrl = (msg.wParam & MK_CONTROL) != 0 || GetKeyState(VK_CONTROL) < 0;
+    const bool shift = (msg.wParam & MK_SHIFT) != 0 || GetKeyState(VK_SHIFT) < 0;
     const bool right = msg.message == WM_RBUTTONDOWN || msg.message == WM_RBUTTONDBLCLK;
     if (row < 0) {
         // Below the last song: a plain click lets go of the selection, as a list does.

@@ -21,8 +21,8 @@ namespace veltra::app {
 class ListSelection {
 public:
     struct Actions {
-        std::function<void()> play;                // a double-click on a song
-        std::function<void(POINT)> contextMenu;    // a right-click, at the screen point
+        std::function<void()> play;                 // a double-click on a song
+        std::function<void(POINT)> contextMenu;     // a right-click, at the screen point
         std::function<void(std::size_t)> dragFrom;  // a drag of the selection begins at the row
     };
     ListSelection(Playlist& list, PlNamesView& names, Actions actions)

@@ -264,6 +264,7 @@ void PlNamesView::ForgetStates() {
     // The list view keeps its states by row: they stay where they were, those past a shorter list go.
     mirror_.Resize(Count());
     if (mirrorFocus_ >= static_cast<std::ptrdiff_t>(Count())) mirrorFocus_ = -1;
+    PostSync();  // a selection changed while the count lagged behind is told now
 }
 
 void PlNamesView::PostSync() {
@@ -280,8 +281,8 @@ void PlNamesView::SyncStatesSlice() {
 // The cheapest way from the list view's states to the playlist's: row by row, or all rows cleared (or all
 // selected) with one LVM_SETITEMSTATE of item -1 and then the rows that differ from that. A list view of
 // owner data keeps its selection as ranges, so on Windows the message of every row is one step; Wine's walks
-// the rows, which counts here as that many rows told, and is done in a posted slice with the list view's
-// own drawing switched off.
+// the rows (about a second for 1,000,000), so on a long list it waits for a posted slice, where the list
+// view's own drawing is switched off around it.
 bool PlNamesView::SyncStates(std::size_t budget) {
     const Selection& want = list_.SelectedSongs();
     const std::size_t rows = Count();
@@ -299,7 +300,9 @@ bool PlNamesView::SyncStates(std::size_t budget) {
     }
     const std::size_t differing = want.CountDifferences(mirror_);
     const std::size_t selected = want.Count();
-    const std::size_t viaNone = rows + selected, viaAll = rows + (rows - selected);
+    // The message of every row counts as one slice at most: one message on Windows, one walk under Wine.
+    const std::size_t whole = std::min(rows, kTellSlice);
+    const std::size_t viaNone = whole + selected, viaAll = whole + (rows - selected);
     // A slice: many rows, drawn once at its end.
     const bool slice = budget >= kTellSlice;
     if (differing > 0 && std::min(viaNone, viaAll) < differing) {

@@ -207,8 +207,8 @@ TEST_F(KeysTest, CopyAndPasteThroughTheClipboard) {
     ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", kSixth}))
         << "pasted files go in after the selected song, in the clipboard's order";
     PressChord({kShift}, VK_INSERT);
-    ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", L"b pasted",
-                                   L"a pasted", kSixth}))
+    ASSERT_TRUE(app.WaitForTitles(
+        {kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", L"b pasted", L"a pasted", kSixth}))
         << "the pasted songs were the selection: the next paste goes after them";
     PressChord({kCtrl}, 'Z');
     ASSERT_TRUE(WaitUntil([&] { return app.Count() == 8; })) << "one paste is one step";

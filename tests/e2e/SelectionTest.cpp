@@ -31,7 +31,7 @@ const WORD kCtrl = VK_CONTROL, kShift = VK_SHIFT;
 std::vector<int> SelectedRows(const Program& app) {
     std::vector<int> rows;
     for (int row = -1; (row = static_cast<int>(SendMessageW(app.List(), LVM_GETNEXTITEM, static_cast<WPARAM>(row),
-                                                              LVNI_SELECTED))) >= 0;) {
+                                                            LVNI_SELECTED))) >= 0;) {
         rows.push_back(row);
         if (rows.size() > 100) break;
     }
@@ -42,15 +42,6 @@ std::vector<int> SelectedRows(const Program& app) {
 
 int FocusedRow(const Program& app) {
     return static_cast<int>(SendMessageW(app.List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-}
-
-void HoldKey(WORD vk, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-    Sleep(30);
 }
 
 // Files on the clipboard the way Explorer puts them there.
@@ -102,13 +93,33 @@ protected:
         handOff_ = StampOf(app.HandOff());
     }
 
-    // A click on a row with these keys held; never the second click of a double-click.
+    // A click on a row with these keys held; never the second click of a double-click. The keys go down
+    // and up around the button in one SendInput call, so the pointer's move to the row (which Wine's X11
+    // driver answers with the X server's own modifier keys) comes before them.
     void ClickRow(const Program& app, int row, std::initializer_list<WORD> held = {}) {
         Sleep(GetDoubleClickTime() + 50);
-        for (const WORD key : held) HoldKey(key, true);
-        app.ClickAt(app.RowPoint(row));
+        const POINT at = app.Screen(app.RowPoint(row));
+        MoveMouse(at);
+        std::vector<INPUT> inputs;
+        const auto key = [&](WORD vk, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        };
+        const auto button = [&](DWORD flag) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            inputs.push_back(input);
+        };
+        for (const WORD vk : held) key(vk, false);
+        button(MOUSEEVENTF_LEFTDOWN);
+        button(MOUSEEVENTF_LEFTUP);
+        for (const WORD vk : held) key(vk, true);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         Sleep(50);
-        for (const WORD key : held) HoldKey(key, false);
     }
 
     ::testing::AssertionResult Shows(const Program& app, const std::vector<int>& rows) {
@@ -122,7 +133,9 @@ protected:
         EXPECT_EQ(StampOf(app.HandOff()), handOff_) << "no change of the selection, nor any edit, hands the list over";
     }
 
-    std::wstring Song(const char* name) const { return folder_.Path() + L"Music\\" + std::wstring(name, name + std::strlen(name)); }
+    std::wstring Song(const char* name) const {
+        return folder_.Path() + L"Music\\" + std::wstring(name, name + std::strlen(name));
+    }
 
     FileStamp handOff_;
 };
@@ -262,8 +275,8 @@ TEST_F(SelectionTest, DeleteMoveDragCopyAndPasteActOnEverySelectedSong) {
     ClickRow(app, 2);
     ClickRow(app, 3, {kShift});
     PressChord({kCtrl}, 'V');
-    const std::vector<std::wstring> pasted = {kSecond, kFifth, kFirst, kThird, L"Pasted One", L"Pasted Two", kFourth,
-                                              kSixth};
+    const std::vector<std::wstring> pasted = {kSecond,       kFifth,        kFirst,  kThird,
+                                              L"Pasted One", L"Pasted Two", kFourth, kSixth};
     ASSERT_TRUE(app.WaitForTitles(pasted));
     EXPECT_TRUE(Shows(app, {4, 5}));
     PressChord({kCtrl}, 'Z');
