@@ -699,13 +699,17 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             ok = test::WaitClosely([&] { return big.Selected() == kFirst; }, 20s);
             Sleep(GetDoubleClickTime() + 50);
             const POINT last = big.Screen(big.RowPoint(kFirst + kBlock - 1));
-            INPUT shift{};
-            shift.type = INPUT_KEYBOARD;
-            shift.ki.wVk = VK_SHIFT;
-            SendInput(1, &shift, sizeof(shift));
-            test::Click(last);
-            shift.ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(1, &shift, sizeof(shift));
+            test::MoveMouse(last);
+            // Shift and the button in one call: a pointer move between them would let Wine's X11 driver
+            // take the X server's modifier keys (none held).
+            INPUT inputs[4]{};
+            for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
+            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs[1].type = inputs[2].type = INPUT_MOUSE;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(4, inputs, sizeof(INPUT));
             ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
             big.FinishPainting();
             const double up =
@@ -723,9 +727,9 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             block.empty() ? -1 : block.back());
         big.Close();
     }
+    if (!ok) Progress("  a step of the selection rows failed; the rows it left out show as failed\n");
     const auto figure = [&](const std::vector<double>& times) {
-        const bool failed =
-            !ok || times.empty() || std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
+        const bool failed = times.empty() || std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
         return failed ? -1.0 : Median(times);
     };
     const auto add = [&](const char* what, const std::vector<double>& times, const char* goal, double limit) {

@@ -91,7 +91,6 @@ bool ListSelection::TakeKey(const MSG& msg) {
                 list_.Select(focus);
             }
         }
-        TranslateMessage(&msg);  // the space still goes on to the type-ahead
         return true;
     }
     constexpr struct {

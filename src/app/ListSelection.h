@@ -31,7 +31,7 @@ public:
     // A mouse message on its way to the list from the message loop; true when it was taken.
     bool TakeMouse(const MSG& msg);
     // A key pressed in the list: the arrows, Home, End, Page Up and Page Down with any of Shift and Ctrl,
-    // and Space (with Shift); true when it was taken.
+    // and Space (with Shift), which selects the focused song; true when it was taken.
     bool TakeKey(const MSG& msg);
 
 private:

@@ -257,7 +257,10 @@ void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
 void PlNamesView::ShowSelection() {
     InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
     EnsureVisible(list_.Focused());
-    if (!SyncStates(kTellNow)) PostSync();
+    if (SyncStates(kTellNow)) return;
+    // The rows are drawn before the list view is told the rest: a posted message comes before WM_PAINT.
+    UpdateWindow(hwnd_);
+    PostSync();
 }
 
 void PlNamesView::ForgetStates() {

@@ -490,6 +490,11 @@ void frmMain::PasteSongs() {
 bool frmMain::TakeListKey(const MSG& msg) {
     if (search_.TakeTyped(msg, names_.Handle())) return true;
     if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
+    // A space while a title is being typed is part of it, not a choice of the focused song.
+    if (msg.wParam == VK_SPACE && search_.Typing(msg.time)) {
+        TranslateMessage(&msg);
+        return true;
+    }
     SyncCount();
     return choosing_.TakeKey(msg);
 }

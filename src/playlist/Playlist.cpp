@@ -135,9 +135,8 @@ void Playlist::MenuDel() {
             }
             songs_.Clear();
         } else {
-            std::vector<Run> runs = selection_.Runs();
-            RunsStep* step = Open(StepLabel::Delete, RunsStep{runs, {}, true});
-            SongStore removed = songs_.EraseRuns(runs);
+            RunsStep* step = Open(StepLabel::Delete, RunsStep{selection_.Save(), {}, true});
+            SongStore removed = songs_.EraseSelected(selection_);
             if (step) {
                 step->held = std::move(removed);
                 Trim();
@@ -255,12 +254,12 @@ void Playlist::Insert(std::size_t position, const std::vector<Entry>& entries, S
     for (const Entry& entry : entries) {
         added.Add(IsPic(entry.path) ? entry.title + L" (picture)" : entry.title, entry.path);
     }
-    const Run run{static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(entries.size())};
-    Open(label, RunsStep{{run}, {}, false});
-    songs_.InsertRuns({&run, 1}, added);
+    Selection places(songs_.Size() + entries.size());
+    places.SetRange(position, position + entries.size(), true);
+    Open(label, RunsStep{places.Save(), {}, false});
+    songs_.InsertSelected(places, added);
     if (tnum_ == 0) tnum_ = 1;
-    selection_ = Selection(songs_.Size());
-    selection_.SetRange(run.first, run.End(), true);
+    selection_ = std::move(places);
     focus_ = anchor_ = static_cast<std::ptrdiff_t>(position);
     Notify(ListChange::Changed, position, songs_.Size());
     SelectionChanged();
@@ -478,9 +477,7 @@ std::size_t StoreBytes(const SongStore& songs, std::unordered_set<const void*>& 
 
 std::size_t Playlist::AppendStep::HeldBytes(Held& counted) const { return StoreBytes(appended, counted); }
 std::size_t Playlist::RemoveStep::HeldBytes(Held& counted) const { return StoreBytes(song, counted); }
-std::size_t Playlist::RunsStep::HeldBytes(Held& counted) const {
-    return runs.size() * sizeof(Run) + StoreBytes(held, counted);
-}
+std::size_t Playlist::RunsStep::HeldBytes(Held& counted) const { return places.Bytes() + StoreBytes(held, counted); }
 std::size_t Playlist::ReplaceStep::HeldBytes(Held& counted) const { return StoreBytes(other, counted); }
 
 std::optional<StepLabel> Playlist::UndoLabel() const {
@@ -535,14 +532,16 @@ void Playlist::RemoveStep::Redo(Playlist& list) {
 }
 
 void Playlist::RunsStep::Take(Playlist& list) {
-    held = list.songs_.EraseRuns(runs);
-    list.Notify(ListChange::Changed, runs.front().first, list.songs_.Size());
+    const Selection chosen = Selection::Restore(places);
+    held = list.songs_.EraseSelected(chosen);
+    list.Notify(ListChange::Changed, static_cast<std::size_t>(chosen.First()), list.songs_.Size());
 }
 
 void Playlist::RunsStep::Give(Playlist& list) {
-    list.songs_.InsertRuns(runs, held);
+    const Selection chosen = Selection::Restore(places);
+    list.songs_.InsertSelected(chosen, held);
     held = SongStore();
-    list.Notify(ListChange::Changed, runs.front().first, list.songs_.Size());
+    list.Notify(ListChange::Changed, static_cast<std::size_t>(chosen.First()), list.songs_.Size());
 }
 
 void Playlist::RunsMoveStep::Undo(Playlist& list) {

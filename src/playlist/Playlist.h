@@ -220,10 +220,11 @@ private:
         void Redo(Playlist& list);
         std::size_t HeldBytes(Held& counted) const;
     };
-    // Songs taken out of their places (a delete of many), or put in (a paste: removes false). The runs
-    // are their places in the longer list; held keeps the songs while they are out of it.
+    // Songs taken out of their places (a delete of many), or put in (a paste: removes false). places
+    // chooses them in the longer list (as runs, or a bit a song when that is smaller); held keeps the songs
+    // while they are out of it.
     struct RunsStep {
-        std::vector<Run> runs;
+        Selection::Saved places;
         SongStore held;
         bool removes = true;
         void Undo(Playlist& list) { removes ? Give(list) : Take(list); }

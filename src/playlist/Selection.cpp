@@ -112,42 +112,13 @@ std::size_t Selection::CountBefore(std::size_t position) const {
     return count;
 }
 
-namespace {
-
-// Calls run(first, end) for each run of set bits, a word at a time.
-template <typename Each>
-void ForEachRun(const std::vector<std::uint64_t>& words, std::size_t size, Each each) {
-    std::size_t position = 0;
-    bool inRun = false;
-    std::size_t start = 0;
-    for (std::size_t index = 0; index < words.size(); ++index) {
-        std::uint64_t word = words[index];
-        const std::size_t base = index * 64;
-        if (word == (inRun ? kAllBits : 0)) continue;  // the run, or the gap, goes on through the word
-        std::size_t bit = 0;
-        while (bit < 64) {
-            // The next change of state within the word.
-            const std::uint64_t rest = (inRun ? ~word : word) >> bit;
-            if (rest == 0) break;
-            bit += static_cast<std::size_t>(std::countr_zero(rest));
-            position = base + bit;
-            if (inRun) {
-                each(start, position);
-            } else {
-                start = position;
-            }
-            inRun = !inRun;
-        }
-    }
-    if (inRun) each(start, size);
-}
-
-}  // namespace
-
 std::vector<Run> Selection::Runs() const {
     std::vector<Run> runs;
     if (count_ == 0) return runs;
-    ForEachRun(words_, size_, [&](std::size_t first, std::size_t end) {
+    // Counted first: growing the vector would touch fresh memory again at every doubling, which costs more
+    // than the second walk.
+    runs.reserve(RunCount());
+    EachRun([&](std::size_t first, std::size_t end) {
         runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)});
     });
     return runs;
@@ -156,7 +127,7 @@ std::vector<Run> Selection::Runs() const {
 std::size_t Selection::RunCount() const {
     std::size_t runs = 0;
     if (count_ == 0) return runs;
-    ForEachRun(words_, size_, [&](std::size_t, std::size_t) { ++runs; });
+    EachRun([&](std::size_t, std::size_t) { ++runs; });
     return runs;
 }
 

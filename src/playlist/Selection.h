@@ -6,6 +6,7 @@
 // set lands.
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     std::size_t CountBefore(std::size_t position) const;
     // The selected songs as runs, in order, each as long as it goes.
     std::vector<Run> Runs() const;
+    // each(first, end) for every run, first to last, or last to first: a word at a time, with no list of
+    // runs made.
+    template <typename Each>
+    void EachRun(Each each) const;
+    template <typename Each>
+    void EachRunBackward(Each each) const;
     // Positions where this selection and other (of the same size) differ: how many, and the first from
     // `from` on (-1 for none).
     std::size_t CountDifferences(const Selection& other) const;
@@ -82,6 +89,54 @@ private:
     std::size_t size_ = 0;
     std::size_t count_ = 0;
 };
+
+template <typename Each>
+void Selection::EachRun(Each each) const {
+    bool inRun = false;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < words_.size(); ++index) {
+        const std::uint64_t word = words_[index];
+        if (word == (inRun ? ~std::uint64_t{0} : 0)) continue;  // the run, or the gap, goes on through the word
+        std::size_t bit = 0;
+        while (bit < kBits) {
+            const std::uint64_t rest = (inRun ? ~word : word) >> bit;  // the next change of state
+            if (rest == 0) break;
+            bit += static_cast<std::size_t>(std::countr_zero(rest));
+            if (inRun) {
+                each(start, index * kBits + bit);
+            } else {
+                start = index * kBits + bit;
+            }
+            inRun = !inRun;
+        }
+    }
+    if (inRun) each(start, size_);
+}
+
+template <typename Each>
+void Selection::EachRunBackward(Each each) const {
+    bool inRun = false;
+    std::size_t end = 0;
+    for (std::size_t index = words_.size(); index-- > 0;) {
+        const std::uint64_t word = words_[index];
+        if (word == (inRun ? ~std::uint64_t{0} : 0)) continue;
+        std::size_t below = kBits;  // the bits below this one are still to look at
+        while (below > 0) {
+            const std::uint64_t mask = below == kBits ? ~std::uint64_t{0} : (std::uint64_t{1} << below) - 1;
+            const std::uint64_t rest = (inRun ? ~word : word) & mask;
+            if (rest == 0) break;
+            const std::size_t top = kBits - 1 - static_cast<std::size_t>(std::countl_zero(rest));
+            if (inRun) {
+                each(index * kBits + top + 1, end);
+            } else {
+                end = index * kBits + top + 1;
+            }
+            inRun = !inRun;
+            below = top + 1;
+        }
+    }
+    if (inRun) each(0, end);
+}
 
 // Move up (d = -1) or down (d = +1) of every selected song by one place: the runs that move, each as it
 // was. A run at the top (bottom) stays where it is; the song above (below) every other run goes past it to

@@ -298,22 +298,23 @@ void SongStore::Rotate(std::size_t first, std::size_t middle, std::size_t last) 
     std::rotate(at(first), at(middle), at(last));
 }
 
-SongStore SongStore::EraseRuns(std::span<const Run> runs) {
+SongStore SongStore::EraseSelected(const Selection& chosen) {
     SongStore removed;
-    if (runs.empty()) return removed;
-    std::size_t total = 0;
-    for (const Run& run : runs) total += run.count;
-    removed.slots_.reserve(total);
-    std::size_t write = runs.front().first;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const Run& run = runs[r];
-        for (std::size_t i = run.first; i < run.End(); ++i) {
-            removed.slots_.push_back(slots_[i]);
-            removed.liveChars_ += CharsOf(slots_[i]);
-        }
-        const std::size_t keptEnd = r + 1 < runs.size() ? runs[r + 1].first : slots_.size();
-        for (std::size_t i = run.End(); i < keptEnd; ++i) slots_[write++] = slots_[i];
-    }
+    if (chosen.Empty()) return removed;
+    removed.slots_.reserve(chosen.Count());
+    // Each run copied out, and the songs kept closed up a stretch at a time.
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t write = static_cast<std::size_t>(chosen.First());
+    std::size_t kept = write;  // the kept songs not yet moved start here
+    chosen.EachRun([&](std::size_t first, std::size_t end) {
+        std::copy(at(kept), at(first), at(write));
+        write += first - kept;
+        removed.slots_.insert(removed.slots_.end(), at(first), at(end));
+        kept = end;
+    });
+    std::copy(at(kept), slots_.end(), at(write));
+    write += slots_.size() - kept;
+    for (const Slot& slot : removed.slots_) removed.liveChars_ += CharsOf(slot);
     slots_.resize(write);
     liveChars_ -= removed.liveChars_;
     deadChars_ += removed.liveChars_;
@@ -326,8 +327,8 @@ SongStore SongStore::EraseRuns(std::span<const Run> runs) {
     return removed;
 }
 
-void SongStore::InsertRuns(std::span<const Run> runs, const SongStore& other) {
-    if (runs.empty() || other.slots_.empty()) return;
+void SongStore::InsertSelected(const Selection& places, const SongStore& other) {
+    if (places.Empty() || other.slots_.empty()) return;
     // The other store's blocks are nearly always this one's, as EraseRuns left them: then its slots point
     // into them as they are. Else its blocks come after this store's.
     bool shared = other.blocks_.size() <= blocks_.size();
@@ -340,81 +341,105 @@ void SongStore::InsertRuns(std::span<const Run> runs, const SongStore& other) {
             blocks_.push_back(std::move(block));
         }
     }
-    std::vector<Slot> merged;
-    merged.reserve(slots_.size() + other.slots_.size());
-    std::size_t kept = 0, taken = 0;
-    for (const Run& run : runs) {
-        while (merged.size() < run.first && kept < slots_.size()) merged.push_back(slots_[kept++]);
-        for (std::size_t i = 0; i < run.count && taken < other.slots_.size(); ++i) {
-            Slot slot = other.slots_[taken++];
+    // In place, from the end: the songs after each run move up, a stretch at a time, and the run's songs go
+    // in below them. The slots' memory is the one EraseSelected left, so nothing new is taken.
+    const std::size_t before = slots_.size();
+    slots_.resize(before + other.slots_.size());
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t kept = before;                // the kept songs not yet placed end here
+    std::size_t taken = other.slots_.size();  // as do the other store's
+    std::size_t next = slots_.size();         // where the run above this one starts
+    places.EachRunBackward([&](std::size_t first, std::size_t end) {
+        const std::size_t stretch = next - end;  // kept songs between this run and the one above
+        std::copy_backward(at(kept - stretch), at(kept), at(next));
+        kept -= stretch;
+        for (std::size_t i = end; i-- > first;) {
+            Slot slot = other.slots_[--taken];
             slot.block += shift;
-            merged.push_back(slot);
+            slots_[i] = slot;
         }
-    }
-    while (kept < slots_.size()) merged.push_back(slots_[kept++]);
-    slots_ = std::move(merged);
+        next = first;
+    });
     liveChars_ += other.liveChars_;
     deadChars_ -= shared ? std::min(deadChars_, other.liveChars_) : 0;
 }
 
 namespace {
 
-// Whether position lies in one of the runs, walking them alongside the positions in order.
-struct RunCursor {
-    std::span<const Run> runs;
-    std::size_t next = 0;
-    bool In(std::size_t position) {
-        while (next < runs.size() && runs[next].End() <= position) ++next;
-        return next < runs.size() && position >= runs[next].first;
-    }
+// The stretches of songs between the runs, from low to high, each cut in two at the gap: those before it and
+// those after it.
+struct Stretch {
+    std::size_t first, end;
 };
+void StretchesAround(std::span<const Run> runs, std::size_t low, std::size_t high, std::size_t gap,
+                     std::vector<Stretch>& before, std::vector<Stretch>& after) {
+    std::size_t start = low;
+    const auto add = [&](std::size_t first, std::size_t end) {
+        if (first < std::min(end, gap)) before.push_back({first, std::min(end, gap)});
+        if (std::max(first, gap) < end) after.push_back({std::max(first, gap), end});
+    };
+    for (const Run& run : runs) {
+        add(start, run.first);
+        start = run.End();
+    }
+    add(start, high);
+}
 
 }  // namespace
 
+// The moved songs are kept aside; the others close up towards the gap a stretch at a time (those before it
+// down, from the first; those after it up, from the last), and the moved ones go in between.
 void SongStore::MoveSet(std::span<const Run> runs, std::size_t gap) {
     if (runs.empty()) return;
     const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
     const std::size_t high = std::max(runs.back().End(), gap);
-    std::vector<Slot> before, moved, after;
-    moved.reserve(high - low);
-    RunCursor cursor{runs};
-    for (std::size_t i = low; i < high; ++i) {
-        if (cursor.In(i)) {
-            moved.push_back(slots_[i]);
-        } else if (i < gap) {
-            before.push_back(slots_[i]);
-        } else {
-            after.push_back(slots_[i]);
-        }
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<Slot> moved;
+    for (const Run& run : runs) moved.insert(moved.end(), at(run.first), at(run.End()));
+    std::vector<Stretch> before, after;
+    StretchesAround(runs, low, high, gap, before, after);
+    std::size_t write = low;
+    for (const Stretch& stretch : before) {
+        std::copy(at(stretch.first), at(stretch.end), at(write));
+        write += stretch.end - stretch.first;
     }
-    auto out = slots_.begin() + static_cast<std::ptrdiff_t>(low);
-    out = std::copy(before.begin(), before.end(), out);
-    out = std::copy(moved.begin(), moved.end(), out);
-    std::copy(after.begin(), after.end(), out);
+    std::size_t end = high;
+    for (auto stretch = after.rbegin(); stretch != after.rend(); ++stretch) {
+        std::copy_backward(at(stretch->first), at(stretch->end), at(end));
+        end -= stretch->end - stretch->first;
+    }
+    std::copy(moved.begin(), moved.end(), at(write));
 }
 
 void SongStore::UnmoveSet(std::span<const Run> runs, std::size_t gap) {
     if (runs.empty()) return;
     const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
     const std::size_t high = std::max(runs.back().End(), gap);
-    std::size_t total = 0, movedBeforeGap = 0;
-    for (const Run& run : runs) {
-        total += run.count;
-        if (run.first < gap) movedBeforeGap += std::min(run.End(), gap) - run.first;
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<Stretch> before, after;
+    StretchesAround(runs, low, high, gap, before, after);
+    std::size_t beforeCount = 0, total = 0;
+    for (const Stretch& stretch : before) beforeCount += stretch.end - stretch.first;
+    for (const Run& run : runs) total += run.count;
+    const std::size_t landing = low + beforeCount;
+    const std::vector<Slot> moved(at(landing), at(landing + total));
+    // The others back to their places: those before the gap up, from the last; those after it down, from
+    // the first.
+    std::size_t end = landing;
+    for (auto stretch = before.rbegin(); stretch != before.rend(); ++stretch) {
+        const std::size_t length = stretch->end - stretch->first;
+        std::copy_backward(at(end - length), at(end), at(stretch->end));
+        end -= length;
     }
-    // As the songs lie now, from low: the others that were before the gap, the moved ones, the rest.
-    const std::vector<Slot> now(slots_.begin() + static_cast<std::ptrdiff_t>(low),
-                                slots_.begin() + static_cast<std::ptrdiff_t>(high));
-    const std::size_t landing = gap - movedBeforeGap - low;
-    std::size_t moved = landing, other = 0;
-    RunCursor cursor{runs};
-    for (std::size_t i = low; i < high; ++i) {
-        if (cursor.In(i)) {
-            slots_[i] = now[moved++];
-        } else {
-            if (other == landing) other += total;
-            slots_[i] = now[other++];
-        }
+    std::size_t read = landing + total;
+    for (const Stretch& stretch : after) {
+        std::copy(at(read), at(read + stretch.end - stretch.first), at(stretch.first));
+        read += stretch.end - stretch.first;
+    }
+    auto from = moved.begin();
+    for (const Run& run : runs) {
+        std::copy(from, from + run.count, at(run.first));
+        from += run.count;
     }
 }
 

@@ -81,12 +81,12 @@ public:
     void Move(std::size_t from, std::size_t to);
     // std::rotate of the songs [first, last): the one at middle becomes the first.
     void Rotate(std::size_t first, std::size_t middle, std::size_t last);
-    // The songs of the runs (sorted, apart) taken out, returned as a store sharing the text blocks: the
-    // time of moving the slots once.
-    SongStore EraseRuns(std::span<const Run> runs);
-    // The songs of other put in at the runs, which name their places in the list that results (the
-    // inverse of EraseRuns); other holds as many songs as the runs.
-    void InsertRuns(std::span<const Run> runs, const SongStore& other);
+    // The songs chosen (a selection as long as the store) taken out, returned as a store sharing the text
+    // blocks: the time of moving the slots once.
+    SongStore EraseSelected(const Selection& chosen);
+    // The songs of other put in at the places chosen in the list that results (the inverse of
+    // EraseSelected); other holds as many songs as are chosen.
+    void InsertSelected(const Selection& places, const SongStore& other);
     // The songs of the runs taken out and put in again, in their order, at the gap (a place between the
     // songs as they are now); UnmoveSet takes them back. Only the songs between the runs' ends and the
     // gap are moved.

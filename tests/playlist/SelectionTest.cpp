@@ -232,7 +232,7 @@ TEST(Selection, SetOperationsOfTheStoreAgreeWithAPlainList) {
         songs.UnmoveSet(runs, gap);
         for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(songs.Title(i), plain[i]) << "round " << round;
 
-        const SongStore removed = songs.EraseRuns(runs);
+        const SongStore removed = songs.EraseSelected(chosen);
         ASSERT_EQ(songs.Size() + removed.Size(), size);
         for (std::size_t i = 0; i < size; ++i) {
             const std::ptrdiff_t place = PlaceAfterRemove(runs, i);
@@ -241,7 +241,7 @@ TEST(Selection, SetOperationsOfTheStoreAgreeWithAPlainList) {
                 ASSERT_EQ(songs.Title(static_cast<std::size_t>(place)), plain[i]);
             }
         }
-        songs.InsertRuns(runs, removed);
+        songs.InsertSelected(chosen, removed);
         for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(songs.Path(i), L"C:\\" + plain[i]) << "round " << round;
     }
 }
