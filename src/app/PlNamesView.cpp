@@ -44,7 +44,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case kRowsUncoveredMessage:
         InvalidateRect(FindWindowExW(hwnd, nullptr, WC_LISTVIEWW, nullptr), nullptr, FALSE);
         return 0;
-    case kSyncStatesMessage:
+    case WM_TIMER:
+        if (wParam != kSyncStatesTimerId) return 0;
+        KillTimer(hwnd, kSyncStatesTimerId);
         if (auto* view = reinterpret_cast<PlNamesView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
             view->SyncStatesSlice();
         return 0;
@@ -257,10 +259,7 @@ void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
 void PlNamesView::ShowSelection() {
     InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
     EnsureVisible(list_.Focused());
-    if (SyncStates(kTellNow)) return;
-    // The rows are drawn before the list view is told the rest: a posted message comes before WM_PAINT.
-    UpdateWindow(hwnd_);
-    PostSync();
+    if (!SyncStates(kTellNow)) PostSync();
 }
 
 void PlNamesView::ForgetStates() {
@@ -270,10 +269,13 @@ void PlNamesView::ForgetStates() {
     PostSync();  // a selection changed while the count lagged behind is told now
 }
 
+// On a timer, which comes only once the window has nothing else to do: the rows are drawn, and shown on the
+// screen, before the list view is told the rest (under Wine a window's drawing reaches the screen only while
+// its thread waits).
 void PlNamesView::PostSync() {
     if (syncPosted_) return;
     syncPosted_ = true;
-    PostMessageW(frame_, kSyncStatesMessage, 0, 0);
+    SetTimer(frame_, kSyncStatesTimerId, USER_TIMER_MINIMUM, nullptr);
 }
 
 void PlNamesView::SyncStatesSlice() {

@@ -57,7 +57,7 @@ public:
     void ShowSelection();
     // The rows changed under the list view's states: they are cleared, and told again.
     void ForgetStates();
-    // kSyncStatesMessage: the next slice of states.
+    // kSyncStatesTimerId: the next slice of states.
     void SyncStatesSlice();
     // Whether the list view's states are the playlist's (for tests of the window, and the benchmarks).
     bool StatesInStep() const { return mirror_ == list_.SelectedSongs() && !syncPosted_; }

@@ -21,8 +21,6 @@ inline constexpr unsigned kBarStepMessage = kAppMessageBase + 4;
 // The list's frame draws the rows again where the list's scroll bar was: posted once the bar is hidden,
 // as Wine works out what the hidden bar uncovered only after the call that hides it.
 inline constexpr unsigned kRowsUncoveredMessage = kAppMessageBase + 5;
-// The list view is told the next slice of the selection (PlNamesView), to the list's frame.
-inline constexpr unsigned kSyncStatesMessage = kAppMessageBase + 6;
 // The folder scan's worker has walked the whole tree: the last songs it found are waiting.
 inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 // The hand-off file written on a thread of its own (after a folder scan) is on disk.
@@ -39,5 +37,7 @@ inline constexpr unsigned kDragScrollTimerId = 2;
 inline constexpr unsigned kStatusTimerId = 3;
 // A scroll-bar arrow or its track held down repeats its step (the bar's own window).
 inline constexpr unsigned kBarRepeatTimerId = 4;
+// The list's frame: the list view is told the next slice of the selection (PlNamesView).
+inline constexpr unsigned kSyncStatesTimerId = 5;
 
 }  // namespace veltra
