@@ -645,7 +645,7 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
     if (GetFileAttributesW(large.c_str()) == INVALID_FILE_ATTRIBUTES) {
         WriteBytes(large, Joined(SongLines(kLargeList), 0));
     }
-    std::vector<double> all, allTold, shiftEnd, shiftEndTold, click, clickTold, deletes, clears, block;
+    std::vector<double> all, allTold, shiftEnd, shiftEndTold, click, clickTold, deletes, clears, block, drags;
     bool ok = true;
     for (int run = 0; ok && run < std::max(1, setup.runs / 2); ++run) {
         Program big;
@@ -712,10 +712,54 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             SendInput(4, inputs, sizeof(INPUT));
             ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
             big.FinishPainting();
-            const double up =
-                ok ? KeyToRepaint(big, {VK_MENU}, VK_UP, [&] { return big.Selected() == kFirst - 1; }) : -1;
+            // Asked from just above it: LVNI_SELECTED from the first row walks half a million rows under Wine.
+            const auto moved = [&] {
+                return SendMessageW(big.List(), LVM_GETNEXTITEM, kFirst - 3, LVNI_SELECTED) == kFirst - 1;
+            };
+            const double up = ok ? KeyToRepaint(big, {VK_MENU}, VK_UP, moved) : -1;
             block.push_back(up);
             ok = up >= 0;
+        }
+        // A block of 10,000 from the sixth row, dragged by its first song to the top: from the release to the
+        // list repainted with it there.
+        if (ok) {
+            constexpr int kFrom = 5, kBlock = 10000;
+            Sleep(GetDoubleClickTime() + 50);
+            test::Click(big.Screen(big.RowPoint(kFrom)));
+            ok = test::WaitClosely([&] { return big.Selected() == kFrom && SelectedCount(big) == 1; }, 20s);
+            Sleep(GetDoubleClickTime() + 50);
+            test::MoveMouse(big.Screen(big.RowPoint(kFrom + kBlock - 1)));
+            INPUT inputs[4]{};
+            for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
+            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs[1].type = inputs[2].type = INPUT_MOUSE;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(4, inputs, sizeof(INPUT));
+            ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
+            const POINT top = big.RowPoint(0), from = big.RowPoint(kFrom);  // the list back at its top
+            const std::wstring moving = big.Title(kFrom);
+            const int rowHeight = big.RowPoint(1).y - top.y;
+            const POINT to = big.Screen({top.x, top.y - rowHeight / 4});
+            Sleep(GetDoubleClickTime() + 50);
+            test::MoveMouse(big.Screen(from));
+            test::MouseEvent(MOUSEEVENTF_LEFTDOWN, big.Screen(from));
+            Sleep(50);
+            for (int step = 1; step <= 10; ++step) {
+                const POINT at = big.Screen(from);
+                test::MouseEvent(0, {at.x + (step % 2) * 6, at.y + (to.y - at.y) * step / 10});
+                Sleep(15);
+            }
+            test::MouseEvent(0, to);
+            Sleep(15);
+            big.FinishPainting();
+            const double start = NowMs();
+            test::MouseEvent(MOUSEEVENTF_LEFTUP, to);
+            const bool dropped = ok && test::WaitClosely([&] { return big.Title(0) == moving; }, 20s);
+            big.FinishPainting();
+            drags.push_back(dropped ? NowMs() - start : -1);
+            ok = dropped;
         }
         Progress(
             "  selection %d: Ctrl+A %.2f (told %.0f), click %.2f (told %.0f), Shift+End %.2f (told %.0f), "
@@ -750,6 +794,8 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
                     del >= 0 && clear > 0 ? Ratio(del, clear) : "", goal,
                     del >= 0 && clear >= 0 && del <= clear * 1.1});
     add("Alt+Up of a selected block of 10,000 in 1,000,000, repainted", block, "< 20 ms", 20);
+    add("a drag of 10,000 selected songs to the top of 1,000,000, from the release to the list repainted", drags,
+        "< 50 ms", 50);
 }
 
 // The playlist's own work for many selected songs on 1,000,000, in this process: what the window adds to it

@@ -22,6 +22,8 @@ static_assert(kListLines == 13);
 // rows one by one, a change of every row counting as all of them.
 constexpr std::size_t kTellNow = 256;
 constexpr std::size_t kTellSlice = 4096;
+// A long change is told once the selection has not changed for this long; a slice follows the last at once.
+constexpr UINT kTellRestMs = 100;
 // A title is drawn inside its row with half of this on either side (at 96 DPI); a title wider than the
 // row less these pixels is cut short with an ellipsis.
 constexpr int kLabelMargins = 12;
@@ -269,18 +271,19 @@ void PlNamesView::ForgetStates() {
     PostSync();  // a selection changed while the count lagged behind is told now
 }
 
-// On a timer, which comes only once the window has nothing else to do: the rows are drawn, and shown on the
-// screen, before the list view is told the rest (under Wine a window's drawing reaches the screen only while
-// its thread waits).
+// Once the selection has rested for a moment: a key held down (Shift+Page Down) changes it many times a
+// second, and the rows are drawn, and on the screen, before the list view is told the rest (under Wine a
+// window's drawing reaches the screen only while its thread waits for messages).
 void PlNamesView::PostSync() {
-    if (syncPosted_) return;
-    syncPosted_ = true;
-    SetTimer(frame_, kSyncStatesTimerId, USER_TIMER_MINIMUM, nullptr);
+    syncPosted_ = true;  // a timer set again starts its wait over
+    SetTimer(frame_, kSyncStatesTimerId, kTellRestMs, nullptr);
 }
 
 void PlNamesView::SyncStatesSlice() {
     syncPosted_ = false;
-    if (!SyncStates(kTellSlice)) PostSync();
+    if (SyncStates(kTellSlice)) return;
+    syncPosted_ = true;
+    SetTimer(frame_, kSyncStatesTimerId, USER_TIMER_MINIMUM, nullptr);
 }
 
 // The cheapest way from the list view's states to the playlist's: row by row, or all rows cleared (or all
