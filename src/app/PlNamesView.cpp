@@ -259,8 +259,10 @@ void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
 }
 
 void PlNamesView::ShowSelection() {
-    InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
+    // Scrolled first: the system's redraw switch in EnsureVisible validates the list, which would drop an
+    // invalidation made before it.
     EnsureVisible(list_.Focused());
+    InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
     if (!SyncStates(kTellNow)) PostSync();
 }
 
