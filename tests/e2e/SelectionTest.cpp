@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Resources.h"
 #include "support/Bytes.h"
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
@@ -194,15 +193,11 @@ TEST_F(SelectionTest, DeleteMoveDragCopyAndPasteActOnEverySelectedSong) {
     ClickRow(app, 3, {kCtrl});
     ClickRow(app, 4, {kCtrl});
     ASSERT_TRUE(Shows(app, {1, 3, 4}));
-    // The context menu, opened on one of them, speaks of all three.
+    // The context menu, opened on one of them, acts on all three (its captions, which say so, are read in
+    // the commands' test: a menu's handle is no use to another process under Wine).
     Sleep(GetDoubleClickTime() + 50);
     Click(app.Screen(app.RowPoint(3)), true);
-    HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = OpenPopup()) != nullptr; }));
-    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-    wchar_t caption[64] = {};
-    GetMenuStringW(menu, IDM_DELETE_SELECTED, caption, 64, MF_BYCOMMAND);
-    EXPECT_EQ(std::wstring(caption), L"&Delete (3 songs)\tDel");
+    ASSERT_TRUE(WaitUntil([&] { return OpenPopup() != nullptr; }));
     PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return OpenPopup() == nullptr; }));
     EXPECT_TRUE(Shows(app, {1, 3, 4})) << "a right-click on a selected song keeps the selection";
