@@ -12,7 +12,8 @@
 // The playlist's selection is the truth: the rows are drawn from it, and the list view is never left to
 // select by itself (clicks and keys are the window's). The list view's own item states follow it, for
 // the programs that read them (a screen reader hears the selected count from the list view): a few rows at
-// once straight away, many in slices posted to the frame, so that selecting a million songs repaints at once.
+// once straight away, many in slices on the frame's timer once the selection rests, so that selecting a
+// million songs repaints at once.
 
 #include <windows.h>
 #include <commctrl.h>
