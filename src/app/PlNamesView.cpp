@@ -359,6 +359,7 @@ std::ptrdiff_t PlNamesView::RowAt(POINT client) const {
 void PlNamesView::EnsureVisible(std::ptrdiff_t row) {
     if (row < 0) return;
     const int top = ListView_GetTopIndex(hwnd_);
+    if (row >= top && row < top + visibleRows_) return;  // in view already: nothing to switch off and on
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
