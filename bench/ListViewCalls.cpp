@@ -214,17 +214,23 @@ int wmain(int argc, wchar_t** argv) {
     ListView_SetItemState(lv, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     Time(lv, "GetNextItem LVNI_SELECTED, nothing selected", 20,
          [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
-    view.ShowSelection(10);
+    list.Select(10);
+    view.ShowSelection();
     Time(lv, "GetNextItem LVNI_SELECTED, row 10 selected", 100,
          [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
-    view.ShowSelection(n - 10);
+    list.Select(n - 10);
+    view.ShowSelection();
     Time(lv, "GetNextItem LVNI_SELECTED, row n-10 selected", 20,
          [&](int) { ListView_GetNextItem(lv, -1, LVNI_SELECTED); });
     Time(lv, "GetSelectionMark", 100, [&](int) { ListView_GetSelectionMark(lv); });
-    Time(lv, "PlNamesView::ShowSelection moving one row near the end", 50,
-         [&](int i) { view.ShowSelection(n - 10 - (i & 1)); });
-    Time(lv, "PlNamesView::ShowSelection moving one row near the top", 50,
-         [&](int i) { view.ShowSelection(10 + (i & 1)); });
+    Time(lv, "PlNamesView::ShowSelection moving one row near the end", 50, [&](int i) {
+        list.Select(n - 10 - (i & 1));
+        view.ShowSelection();
+    });
+    Time(lv, "PlNamesView::ShowSelection moving one row near the top", 50, [&](int i) {
+        list.Select(10 + (i & 1));
+        view.ShowSelection();
+    });
     Time(lv, "SetItemState one row selected + one cleared, near the top", 50, [&](int i) {
         ListView_SetItemState(lv, 10 + (i & 1), 0, LVIS_SELECTED);
         ListView_SetItemState(lv, 11 - (i & 1), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

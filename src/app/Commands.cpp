@@ -14,7 +14,7 @@ namespace veltra::app {
 std::span<const Command> frmMain::Commands() {
     using W = frmMain;
     // The rules the rows share: whether there is something to act on now.
-    constexpr auto hasSelection = [](const W& w) { return w.list_.Selected() >= 0; };
+    constexpr auto hasSelection = [](const W& w) { return w.list_.SelectedCount() > 0; };
     constexpr auto hasSongs = [](const W& w) { return w.list_.Count() > 0; };
     constexpr auto hasTwoSongs = [](const W& w) { return w.list_.Count() > 1; };
     // A folder scan's songs are one step only when nothing undoes part of the list under it: undo and
@@ -29,12 +29,10 @@ std::span<const Command> frmMain::Commands() {
         {IDM_ADD_POPUP, nullptr, {}, [](W& w) { w.Add_Click(); }, nullptr, {}, nullptr, {}},
         {IDM_DEL_POPUP, nullptr, {}, [](W& w) { w.Delete_Click(); }, nullptr, {}, nullptr, {}},
         {IDM_MOVE_UP, L"&Move up", {Alt(VK_UP)}, [](W& w) { w.Up_Click(); },
-         [](const W& w) { return w.list_.Selected() > 0; },
+         [](const W& w) { return w.list_.CanMove(-1); },
          StepLabel::Move, L"Move", {}},
         {IDM_MOVE_DOWN, L"Move do&wn", {Alt(VK_DOWN)}, [](W& w) { w.Down_Click(); },
-         [](const W& w) {
-             return w.list_.Selected() >= 0 && static_cast<std::size_t>(w.list_.Selected()) + 1 < w.list_.Count();
-         },
+         [](const W& w) { return w.list_.CanMove(+1); },
          StepLabel::Move, L"Move", {}},
         {IDM_EXIT, nullptr, {}, [](W& w) { w.Exit_Click(); }, nullptr, {}, nullptr, {}},
         {IDM_ABOUT, nullptr, {{VK_F1}}, [](W& w) { w.About_Click(); }, nullptr, {}, nullptr, {}},
@@ -58,12 +56,16 @@ std::span<const Command> frmMain::Commands() {
         // The list.
         {IDM_PLAY, L"P&lay from here", {{VK_RETURN}}, [](W& w) { w.PlNames_DblClick(); },
          // Enter on a focused button clicks the button when it is let go.
-         [](const W& w) { return w.list_.Selected() >= 0 && w.buttons_.Focused() < 0; }, {}, nullptr, {}},
+         [](const W& w) { return w.list_.Focused() >= 0 && w.buttons_.Focused() < 0; }, {}, nullptr, {}},
         {IDM_UNDO, L"&Undo", {Ctrl('Z')}, [](W& w) { w.list_.Undo(); }, canUndo, {}, nullptr, {}},
         {IDM_REDO, L"&Redo", {Ctrl('Y'), CtrlShift('Z')}, [](W& w) { w.list_.Redo(); }, canRedo, {}, nullptr, {}},
-        {IDM_COPY, L"&Copy", {Ctrl('C'), Ctrl(VK_INSERT)}, [](W& w) { w.CopySong(); }, hasSelection, {}, nullptr, {}},
+        {IDM_COPY, L"&Copy", {Ctrl('C'), Ctrl(VK_INSERT)}, [](W& w) { w.CopySongs(); }, hasSelection, {}, nullptr, {}},
         {IDM_PASTE, L"&Paste", {Ctrl('V'), Shift(VK_INSERT)}, [](W& w) { w.PasteSongs(); },
          [](const W&) { return platform::ClipboardHasFiles(); }, StepLabel::Paste, L"Paste", {}},
+        {IDM_SELECT_ALL, L"&Select all", {Ctrl('A')}, [](W& w) { w.list_.SelectAll(); }, hasSongs, {}, nullptr, {}},
+        {IDM_TOGGLE_SELECTED, nullptr, {Ctrl(VK_SPACE)},
+         [](W& w) { w.list_.ToggleSelected(static_cast<std::size_t>(w.list_.Focused())); },
+         [](const W& w) { return w.list_.Focused() >= 0; }, {}, nullptr, {}},
         {IDM_FIND, L"F&ind\u2026", {Ctrl('F')}, [](W& w) { w.search_.Show(); }, hasSongs, {}, nullptr, {}},
         {IDM_FIND_NEXT, nullptr, {{VK_F3}}, [](W& w) { w.search_.Next(true); }, nullptr, {}, nullptr, {}},
         {IDM_FIND_PREVIOUS, nullptr, {Shift(VK_F3)}, [](W& w) { w.search_.Next(false); }, nullptr, {}, nullptr, {}},

@@ -45,6 +45,9 @@ struct StatusText {
     const wchar_t* many = nullptr;
 };
 inline constexpr wchar_t kNothingToRemove[] = L"Nothing to remove";
+// "14 songs": how the bottom bar and the context menu speak of a selection of many.
+inline std::wstring SongsText(std::size_t count) { return std::to_wstring(count) + L" songs"; }
+inline std::wstring SelectedText(std::size_t count) { return SongsText(count) + L" selected"; }
 
 struct Command {
     UINT id;
@@ -77,7 +80,7 @@ HACCEL CreateKeys(std::span<const Command> commands);
 inline constexpr UINT kListMenu[] = {
     IDM_PLAY, 0,
     IDM_MOVE_UP, IDM_MOVE_DOWN, IDM_DELETE_SELECTED, 0,
-    IDM_COPY, IDM_PASTE, 0,
+    IDM_COPY, IDM_PASTE, IDM_SELECT_ALL, 0,
     IDM_ADD_FILE, IDM_ADD_DIR, 0,
     IDM_UNDO, IDM_REDO, 0,
     IDM_FIND, 0,

@@ -21,6 +21,7 @@ struct ListMenuState {
     std::function<bool(const Command&)> canRun;
     std::optional<StepLabel> undo;  // the step Undo would undo; none when nothing can be undone
     std::optional<StepLabel> redo;
+    std::size_t selected = 0;  // songs selected: with more than one, the commands on them say how many
 };
 
 std::vector<MenuWindow::Line> ListMenuLines(std::span<const Command> commands, const ListMenuState& state);

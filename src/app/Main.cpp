@@ -43,7 +43,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
             const HACCEL keys = window.Keys();
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                if (window.TakeDialogMessage(msg) || window.TakeListKey(msg) || window.TakeListWheel(msg)) continue;
+                if (window.TakeDialogMessage(msg) || window.TakeListKey(msg) || window.TakeListWheel(msg) ||
+                    window.TakeListMouse(msg))
+                    continue;
                 window.RelayToTips(msg);
                 HWND main = window.Handle();
                 const bool ours = main && (msg.hwnd == main || IsChild(main, msg.hwnd));

@@ -7,6 +7,7 @@
 
 #include "platform/MonitorDpi.h"
 #include "platform/WindowClass.h"
+#include "platform/WindowIds.h"
 
 namespace veltra::app {
 
@@ -18,6 +19,12 @@ namespace {
 // so that this many lines fit at every scale.
 constexpr int kListLines = 147 / 11;
 static_assert(kListLines == 13);
+// The list view's states told straight away after a change of the selection, and in each posted slice:
+// rows one by one, a change of every row counting as all of them.
+constexpr std::size_t kTellNow = 256;
+constexpr std::size_t kTellSlice = 4096;
+// A long change is told once the selection has not changed for this long; a slice follows the last at once.
+constexpr UINT kTellRestMs = 100;
 // A title is drawn inside its row with half of this on either side (at 96 DPI); a title wider than the
 // row less these pixels is cut short with an ellipsis.
 constexpr int kLabelMargins = 12;
@@ -37,6 +44,12 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
     case WM_CONTEXTMENU:
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam != kSyncStatesTimerId) return 0;
+        KillTimer(hwnd, kSyncStatesTimerId);
+        if (auto* view = reinterpret_cast<PlNamesView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            view->SyncStatesSlice();
+        return 0;
     case WM_ERASEBKGND:
         return 1;  // the list view covers the whole frame
     case WM_PAINT:
@@ -64,10 +77,11 @@ bool PlNamesView::Create(HWND parent, HINSTANCE instance, const Dpi& dpi) {
     frame_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top, width,
                              height, parent, nullptr, instance, nullptr);
     if (!frame_) return false;
+    SetWindowLongPtrW(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // WS_CLIPSIBLINGS: the bar lies over the list view's right edge, and the rows never paint over it.
     hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | LVS_REPORT |
-                                LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
                             0, 0, width, height, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)),
                             instance, nullptr);
     if (!hwnd_) return false;
@@ -233,21 +247,108 @@ void PlNamesView::RedrawRows(std::size_t first, std::size_t last) {
     ListView_RedrawItems(hwnd_, static_cast<int>(first), static_cast<int>(last));
 }
 
-void PlNamesView::ShowSelection(std::ptrdiff_t selected) {
-    // The previous row is cleared first, by itself: a change of every row (-1), and a single-selection
-    // list clearing the previous row on its own, make Wine's list view visit each row, 60-110 ms on a
-    // list of 100,000 for every Up or Down.
-    const auto previous = static_cast<int>(UserSelection());
-    if (previous >= 0 && previous != selected) ListView_SetItemState(hwnd_, previous, 0, LVIS_SELECTED);
-    if (selected < 0) return;
-    const int row = static_cast<int>(selected);
-    ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    EnsureVisible(row);
+void PlNamesView::ShowSelection() {
+    // Scrolled first: the system's redraw switch in EnsureVisible validates the list, which would drop an
+    // invalidation made before it.
+    EnsureVisible(list_.Focused());
+    InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
+    if (!SyncStates(kTellNow)) PostSync();
+}
+
+void PlNamesView::ForgetStates() {
+    // The list view keeps its states by row: they stay where they were, those past a shorter list go.
+    mirror_.Resize(Count());
+    if (mirrorFocus_ >= static_cast<std::ptrdiff_t>(Count())) mirrorFocus_ = -1;
+    PostSync();  // a selection changed while the count lagged behind is told now
+}
+
+// Once the selection has rested for a moment: a key held down (Shift+Page Down) changes it many times a
+// second, and the rows are drawn, and on the screen, before the list view is told the rest (under Wine a
+// window's drawing reaches the screen only while its thread waits for messages).
+void PlNamesView::PostSync() {
+    syncPosted_ = true;  // a timer set again starts its wait over
+    SetTimer(frame_, kSyncStatesTimerId, kTellRestMs, nullptr);
+}
+
+void PlNamesView::SyncStatesSlice() {
+    syncPosted_ = false;
+    if (SyncStates(kTellSlice)) return;
+    syncPosted_ = true;
+    SetTimer(frame_, kSyncStatesTimerId, USER_TIMER_MINIMUM, nullptr);
+}
+
+// The cheapest way from the list view's states to the playlist's: row by row, or all rows cleared (or all
+// selected) with one LVM_SETITEMSTATE of item -1 and then the rows that differ from that. A list view of
+// owner data keeps its selection as ranges, so on Windows the message of every row is one step; Wine's walks
+// the rows (about a second for 1,000,000), so on a long list it waits for a posted slice, where the list
+// view's own drawing is switched off around it.
+bool PlNamesView::SyncStates(std::size_t budget) {
+    const Selection& want = list_.SelectedSongs();
+    const std::size_t rows = Count();
+    if (want.Size() != rows) return true;  // the count catches up first, and tells the states again
+    if (mirror_.Size() != rows) mirror_.Resize(rows);
+    telling_ = true;
+    const std::ptrdiff_t focus = list_.Focused();
+    if (focus != mirrorFocus_) {
+        if (focus >= 0) {
+            ListView_SetItemState(hwnd_, static_cast<int>(focus), LVIS_FOCUSED, LVIS_FOCUSED);
+        } else if (mirrorFocus_ >= 0) {
+            ListView_SetItemState(hwnd_, static_cast<int>(mirrorFocus_), 0, LVIS_FOCUSED);
+        }
+        mirrorFocus_ = focus;
+    }
+    const std::size_t differing = want.CountDifferences(mirror_);
+    const std::size_t selected = want.Count();
+    // The message of every row counts as one slice at most: one message on Windows, one walk under Wine.
+    const std::size_t whole = std::min(rows, kTellSlice);
+    const std::size_t viaNone = whole + selected, viaAll = whole + (rows - selected);
+    // A slice: many rows, drawn once at its end.
+    const bool slice = budget >= kTellSlice;
+    if (differing > 0 && std::min(viaNone, viaAll) < differing) {
+        if (!slice && rows > budget) {
+            telling_ = false;
+            return false;  // the message of every row waits for a slice
+        }
+        const bool all = viaAll < viaNone;
+        SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+        ListView_SetItemState(hwnd_, -1, all ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        if (all) {
+            mirror_.SetAll();
+        } else {
+            mirror_.Clear();
+        }
+    } else if (!slice && differing > budget) {
+        telling_ = false;
+        return false;
+    }
+    if (slice) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    std::ptrdiff_t row = want.NextDifference(mirror_, 0);
+    for (; row >= 0 && budget > 0; --budget, row = want.NextDifference(mirror_, static_cast<std::size_t>(row) + 1)) {
+        const bool on = want.Test(static_cast<std::size_t>(row));
+        ListView_SetItemState(hwnd_, static_cast<int>(row), on ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        mirror_.Set(static_cast<std::size_t>(row), on);
+    }
+    if (slice) {
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    telling_ = false;
+    return row < 0;
+}
+
+std::ptrdiff_t PlNamesView::RowAt(POINT client) const {
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const int row = ListView_HitTest(hwnd_, &hit);
+    return row >= 0 && static_cast<std::size_t>(row) < list_.Count() ? row : -1;
 }
 
 void PlNamesView::EnsureVisible(std::ptrdiff_t row) {
     if (row < 0) return;
     const int top = ListView_GetTopIndex(hwnd_);
+    if (row >= top && row < top + visibleRows_) return;  // in view already: nothing to switch off and on
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
@@ -267,20 +368,6 @@ bool PlNamesView::TakeWheel(const MSG& msg) {
     wheelRest_ -= rows * WHEEL_DELTA;
     if (rows != 0) ScrollListView(hwnd_, -rows * rowHeight_);
     return true;
-}
-
-bool PlNamesView::IsSelected(std::ptrdiff_t row) const {
-    return row >= 0 && (ListView_GetItemState(hwnd_, static_cast<int>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
-}
-
-// Asked for the selected row, Wine's list view looks at every row from the first until it finds it: 650 ms
-// on a list of 1,000,000 with nothing selected, which is what it reports in the middle of every arrow key
-// and type-ahead jump. The count of selected rows and the focused row are look-ups, and in a list of one
-// selection the selected row is nearly always the focused one.
-std::ptrdiff_t PlNamesView::UserSelection() const {
-    if (ListView_GetSelectedCount(hwnd_) == 0) return -1;
-    const int focused = ListView_GetNextItem(hwnd_, -1, LVNI_FOCUSED | LVNI_SELECTED);
-    return focused >= 0 ? focused : ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
 }
 
 void PlNamesView::FillRow(NMLVDISPINFOW& info) const {
@@ -352,13 +439,15 @@ LRESULT PlNamesView::CustomDraw(NMLVCUSTOMDRAW& draw) {
     }
 }
 
-// A row in the skin's colours. Selected and focused are the list view's own item states, so any number
-// of selected rows shows. The focus mark is a dotted outline: amber on a dark row, dark on an amber one.
+// A row in the skin's colours, selected and focused as the playlist has them. The focus mark is a dotted
+// outline: amber on a dark row, dark on an amber one.
 void PlNamesView::DrawRow(const NMLVCUSTOMDRAW& draw) {
     const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
     RECT bounds{};
     if (!ListView_GetItemRect(hwnd_, row, &bounds, LVIR_BOUNDS)) return;
-    const UINT state = ListView_GetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED);
+    UINT state = 0;
+    if (list_.IsSelected(static_cast<std::size_t>(row))) state |= LVIS_SELECTED;
+    if (list_.Focused() == row) state |= LVIS_FOCUSED;
     const bool active = GetFocus() == hwnd_;
     COLORREF back = colours_.background, text = colours_.text;
     if (state & LVIS_SELECTED) {

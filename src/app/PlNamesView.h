@@ -8,6 +8,12 @@
 // scroll bar, so that bar lies outside the frame and is never seen (a child is clipped to its parent). The
 // skin's own bar (SkinScrollBar) lies over the rows' right edge, in the frame, while the songs outgrow the
 // list; the rows are drawn in the skin's colours, the selection in its amber, cut short where they end.
+//
+// The playlist's selection is the truth: the rows are drawn from it, and the list view is never left to
+// select by itself (clicks and keys are the window's). The list view's own item states follow it, for
+// the programs that read them (a screen reader hears the selected count from the list view): a few rows at
+// once straight away, many in slices on the frame's timer once the selection rests, so that selecting a
+// million songs repaints at once.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -49,17 +55,25 @@ public:
     // The rows shown.
     std::size_t Count() const { return static_cast<std::size_t>(ListView_GetItemCount(hwnd_)); }
     void RedrawRows(std::size_t first, std::size_t last);
-    // Selects the row (or none for a negative position) and scrolls it into view.
-    void ShowSelection(std::ptrdiff_t selected);
+    // The playlist's selection or focus changed: the rows in view are drawn again, the focused one
+    // scrolled into view, and the list view's states follow.
+    void ShowSelection();
+    // The rows changed under the list view's states: they are cleared, and told again.
+    void ForgetStates();
+    // kSyncStatesTimerId: the next slice of states.
+    void SyncStatesSlice();
+    // Whether the list view's states are the playlist's (for tests of the window, and the benchmarks).
+    bool StatesInStep() const { return mirror_ == list_.SelectedSongs() && !syncPosted_; }
+    // The row at a point of the list's client area, -1 for none.
+    std::ptrdiff_t RowAt(POINT client) const;
+    // A change of a row's selection that the list view made itself (a client of its accessibility):
+    // false while the list view is told the playlist's.
+    bool Telling() const { return telling_; }
     // Scrolls the row into view, as ListView_EnsureVisible does, without redrawing the list view's own bar.
     void EnsureVisible(std::ptrdiff_t row);
     // The wheel over the list or its bar, from the message loop: the list scrolls by the system's wheel
     // lines (or a page), without redrawing the list view's own bar. True when msg was one.
     bool TakeWheel(const MSG& msg);
-    // The row the user selected, -1 for none.
-    std::ptrdiff_t UserSelection() const;
-    // Whether the row is the selected one (a look-up, where UserSelection walks the rows).
-    bool IsSelected(std::ptrdiff_t row) const;
 
     // LVN_GETDISPINFOW: the row's title from the playlist.
     void FillRow(NMLVDISPINFOW& info) const;
@@ -88,7 +102,16 @@ private:
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 
+    // Tells the list view up to budget rows' states (a change of every row counting as all of them); false
+    // when more is left.
+    bool SyncStates(std::size_t budget);
+    void PostSync();
+
     const Playlist& list_;
+    Selection mirror_;  // the rows the list view has selected
+    std::ptrdiff_t mirrorFocus_ = -1;
+    bool syncPosted_ = false;
+    bool telling_ = false;
     mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
     HWND hwnd_ = nullptr;
     HWND frame_ = nullptr;

@@ -39,6 +39,8 @@
 #define IDM_SORT_BY_PATH 134
 #define IDM_REVERSE 135
 #define IDM_SHUFFLE 136
+#define IDM_SELECT_ALL 137
+#define IDM_TOGGLE_SELECTED 138
 
 // The skin and the cursor drawn for the larger scales (IDR_SKIN and IDC_APP_CURSOR are 100 %).
 #define IDR_SKIN_125 11

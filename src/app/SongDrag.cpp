@@ -78,7 +78,8 @@ void SongDrag::Drop() {
     const DropPlace place = PlaceAtPointer();
     const std::size_t from = *from_;
     End();
-    if (overList && place.to != from) list_.MoveTo(from, place.to);
+    // Every selected song goes, in its order, the pressed one among them.
+    if (overList && list_.IsSelected(from)) list_.MoveSelectionTo(place.gap);
 }
 
 void SongDrag::Cancel() {

@@ -1,10 +1,10 @@
 #pragma once
 
-// A song dragged to another place in the list with the left button. The list view starts it
-// (LVN_BEGINDRAG, once the pointer has gone past the system's drag distance); the window then holds the
-// pointer, shows a line between the rows where the song would land, scrolls the list while the pointer
-// is held at its top or bottom edge, and on the release over the list moves the song there as one undo
-// step. Esc, a release outside the list, the loss of the pointer or any other change of the list ends
+// The selected songs dragged to another place in the list with the left button. A press on a selected
+// song starts it once the pointer has gone past the system's drag distance (ListSelection); the window
+// then holds the pointer, shows a line between the rows where the songs would land, scrolls the list while
+// the pointer is held at its top or bottom edge, and on the release over the list moves every selected
+// song there, in its order, as one undo step. Esc, a release outside the list, the loss of the pointer or any other change of the list ends
 // it with nothing moved.
 
 #include <windows.h>
@@ -26,7 +26,7 @@ public:
     SongDrag(Playlist& list, PlNamesView& names) : list_(list), names_(names) {}
 
     bool Active() const { return from_.has_value(); }
-    // The drag of the song at row begins; window takes the pointer and the scrolling timer.
+    // The drag of the selection, pressed at row, begins; window takes the pointer and the scrolling timer.
     void Begin(HWND window, std::size_t row, const Dpi& dpi);
     // The pointer moved, or the list scrolled under it.
     void Follow();

@@ -38,10 +38,10 @@ void TitleSearch::Next(bool forward) {
     }
     const std::size_t count = list_.Count();
     if (count == 0) return;
-    const std::ptrdiff_t selected = list_.Selected();
+    const std::ptrdiff_t focused = list_.Focused();
     std::size_t start = forward ? 0 : count - 1;
-    if (selected >= 0)
-        start = forward ? static_cast<std::size_t>(selected) + 1 : static_cast<std::size_t>(selected) + count - 1;
+    if (focused >= 0)
+        start = forward ? static_cast<std::size_t>(focused) + 1 : static_cast<std::size_t>(focused) + count - 1;
     const BOOL ignoreCase = (find_.Flags & FR_MATCHCASE) ? FALSE : TRUE;
     const std::ptrdiff_t found = FindTitle(list_, start, forward, [&](std::wstring_view title) {
         return FindStringOrdinal(FIND_FROMSTART, title.data(), static_cast<int>(title.size()), text.data(),
@@ -66,7 +66,7 @@ std::ptrdiff_t TitleSearch::FindStart(std::wstring_view typed, std::size_t start
 // answer), Wine's list view selects it itself, looking at every row (600-1000 ms on a list of 1,000,000);
 // told none, Windows' list view beeps at every letter. Taken before the list view sees the character,
 // neither happens. Letters typed within two double-click times of each other grow the text; a first letter
-// starts after the selected row, a growing text at it.
+// starts after the focused row, a growing text at it.
 bool TitleSearch::TakeTyped(const MSG& msg, HWND list) {
     if (msg.message != WM_CHAR || msg.hwnd != list || msg.wParam < 0x20 || msg.wParam == 0x7F) return false;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -74,8 +74,8 @@ bool TitleSearch::TakeTyped(const MSG& msg, HWND list) {
     lastTyped_ = msg.time;
     const bool first = typed_.empty();
     typed_.push_back(static_cast<wchar_t>(msg.wParam));
-    const std::ptrdiff_t selected = list_.Selected();
-    const std::size_t start = selected < 0 ? 0 : static_cast<std::size_t>(selected) + (first ? 1 : 0);
+    const std::ptrdiff_t focused = list_.Focused();
+    const std::size_t start = focused < 0 ? 0 : static_cast<std::size_t>(focused) + (first ? 1 : 0);
     const std::ptrdiff_t found = FindStart(typed_, start);
     if (found >= 0) list_.Select(found);
     return true;

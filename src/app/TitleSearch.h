@@ -34,6 +34,8 @@ public:
     // A character typed in the list, from the message loop: the type-ahead, selecting the next title that
     // starts with the letters typed so far. True when msg was such a character.
     bool TakeTyped(const MSG& msg, HWND list);
+    // Whether a key at this message time goes on with the typed text (a space in a title).
+    bool Typing(DWORD time) const { return !typed_.empty() && time - lastTyped_ <= 2 * GetDoubleClickTime(); }
     // LVN_ODFINDITEMW (LVM_FINDITEM from another program): the row whose title starts with the text.
     LRESULT Typed(const NMLVFINDITEMW& find) const;
 

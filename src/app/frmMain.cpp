@@ -14,7 +14,7 @@
 #include "platform/WindowClass.h"
 #include "platform/WindowIds.h"
 #include "playlist/Arrange.h"
-#include "playlist/Navigation.h"
+#include "playlist/Titles.h"
 
 namespace veltra::app {
 
@@ -43,6 +43,9 @@ frmMain::frmMain(HINSTANCE instance)
       addDir_(list_, writer_),
       names_(list_),
       drag_(list_, names_),
+      choosing_(list_, names_,
+                {[this] { SendCommand(IDM_PLAY); }, [this](POINT at) { OnContextMenu(names_.Handle(), at); },
+                 [this](std::size_t row) { drag_.Begin(hwnd_, row, dpi_); }}),
       menu_(instance),
       buttons_(
           dpi_, [this](HotZone zone) { return ZoneAvailable(zone); }, [this](HotZone zone) { Click(zone); }),
@@ -451,48 +454,54 @@ void frmMain::OnDropFiles(std::vector<std::wstring> paths) { DropFiles(list_, pa
 
 void frmMain::OpenStartPaths(std::vector<std::wstring> paths) { startPaths_.Add(hwnd_, std::move(paths)); }
 
-void frmMain::CopySong() {
-    if (list_.Selected() < 0) return;
-    platform::CopyFileToClipboard(hwnd_, std::wstring(list_.PathAt(static_cast<std::size_t>(list_.Selected()))));
+void frmMain::CopySongs() {
+    const Selection& selected = list_.SelectedSongs();
+    std::vector<std::wstring> paths;
+    paths.reserve(selected.Count());
+    for (std::ptrdiff_t at = selected.First(); at >= 0; at = selected.Next(static_cast<std::size_t>(at) + 1)) {
+        paths.emplace_back(list_.PathAt(static_cast<std::size_t>(at)));
+    }
+    if (!paths.empty()) platform::CopyFilesToClipboard(hwnd_, paths);
 }
 
+// Pasted songs go in after the last selected song (at the end when none is), and become the selection.
 void frmMain::PasteSongs() {
     const std::vector<std::wstring> paths = platform::FilesOnClipboard(hwnd_);
-    if (!paths.empty()) DropFiles(list_, paths, StepLabel::Paste);
+    if (paths.empty()) return;
+    std::vector<Entry> songs;
+    songs.reserve(paths.size());
+    for (const std::wstring& path : paths) songs.push_back({GetTitle(path), path});
+    list_.Insert(list_.PastePlace(), songs, StepLabel::Paste);
 }
 
 // Wine's list view moving its own selection looks at every row: an arrow key took 650 ms on a list of
-// 1,000,000. The window moves the selection as the list would, in 1-2 ms. With Ctrl, Shift or Alt held the
-// key is the list's (or a command's) as before.
+// 1,000,000, and a click after Ctrl+A seconds. The window moves the playlist's selection as a list would,
+// and the list view is told after (PlNamesView). With Alt held the key is a command's.
 bool frmMain::TakeListKey(const MSG& msg) {
     if (search_.TakeTyped(msg, names_.Handle())) return true;
     if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    constexpr struct {
-        WPARAM vk;
-        NavigationKey key;
-    } kListKeys[] = {{VK_UP, NavigationKey::Up},        {VK_DOWN, NavigationKey::Down},
-                     {VK_HOME, NavigationKey::Home},    {VK_END, NavigationKey::End},
-                     {VK_PRIOR, NavigationKey::PageUp}, {VK_NEXT, NavigationKey::PageDown}};
-    const auto listKey = std::find_if(std::begin(kListKeys), std::end(kListKeys),
-                                      [&](const auto& entry) { return entry.vk == msg.wParam; });
-    if (listKey == std::end(kListKeys)) return false;
-    const NavigationKey key = listKey->key;
+    // A space while a title is being typed is part of it, not a choice of the focused song.
+    if (msg.wParam == VK_SPACE && search_.Typing(msg.time)) {
+        TranslateMessage(&msg);
+        return true;
+    }
     SyncCount();
-    const PageInView shown{static_cast<std::size_t>(std::max(0, ListView_GetTopIndex(names_.Handle()))),
-                           static_cast<std::size_t>(std::max(1, ListView_GetCountPerPage(names_.Handle())))};
-    const std::ptrdiff_t row = RowAfterKey(key, list_.Selected(), list_.Count(), shown);
-    if (row >= 0) list_.Select(row);
-    return true;
+    return choosing_.TakeKey(msg);
+}
+
+bool frmMain::TakeListMouse(const MSG& msg) {
+    if (msg.hwnd != names_.Handle() || drag_.Active()) return false;
+    if (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) SyncCount();
+    return choosing_.TakeMouse(msg);
 }
 
 // The list's context menu: a right-click on it, the Apps key or Shift+F10. From the keyboard (-1, -1)
 // it opens at the selected song, or at the list's top-left corner.
 void frmMain::OnContextMenu(HWND from, POINT screen) {
     if (from != names_.Handle()) return;
-    if (screen.x == -1 && screen.y == -1) screen = KeyboardMenuPoint(names_.Handle(), list_.Selected());
+    if (screen.x == -1 && screen.y == -1) screen = KeyboardMenuPoint(names_.Handle(), list_.Focused());
     const ListMenuState state{[this](const Command& command) { return CanRun(command); }, list_.UndoLabel(),
-                              list_.RedoLabel()};
+                              list_.RedoLabel(), list_.SelectedCount()};
     SendCommand(menu_.TrackContext(ListMenuLines(Commands(), state), hwnd_, screen));
 }
 
@@ -507,7 +516,7 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
         names_.FillRow(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
         return 0;
     case LVN_ITEMCHANGED:
-        if (!showingSelection_) list_.Select(names_.UserSelection());
+        if (!names_.Telling()) AdoptListState(*reinterpret_cast<const NMLISTVIEW*>(&header));
         return 0;
     case LVN_ODFINDITEMW:
         return search_.Typed(*reinterpret_cast<const NMLVFINDITEMW*>(&header));
@@ -520,9 +529,6 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
         if (key == VK_ESCAPE) drag_.Cancel();
         return 0;
     }
-    case LVN_BEGINDRAG:
-        drag_.Begin(hwnd_, static_cast<std::size_t>(reinterpret_cast<const NMLISTVIEW*>(&header)->iItem), dpi_);
-        return 0;
     case NM_CUSTOMDRAW: {  // the rows in the list's colours, then the drag's line over them
         auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
         return names_.CustomDraw(draw) | drag_.CustomDraw(draw);
@@ -538,6 +544,24 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
 void frmMain::SyncCount() {
     if (!std::exchange(countPending_, false)) return;
     names_.SetCount(list_.Count(), names_.Count());  // the songs appended since are the new rows
+    names_.ForgetStates();
+}
+
+// A row selected or let go by the list view itself, which only a client of its accessibility does now
+// (IAccessible::accSelect, UI Automation's SelectionItem): the playlist follows.
+void frmMain::AdoptListState(const NMLISTVIEW& change) {
+    if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) return;
+    const bool selected = (change.uNewState & LVIS_SELECTED) != 0;
+    if (change.iItem < 0) {
+        if (selected) {
+            list_.SelectAll();
+        } else {
+            list_.Select(-1);
+        }
+        return;
+    }
+    const auto row = static_cast<std::size_t>(change.iItem);
+    if (row < list_.Count() && list_.IsSelected(row) != selected) list_.ToggleSelected(row);
 }
 
 void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t count) {
@@ -555,10 +579,12 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
     case ListChange::Removed:
         countPending_ = false;
         names_.SetCount(list_.Count(), std::min(first, names_.Count()));
+        names_.ForgetStates();
         return;
     case ListChange::Cleared:
         countPending_ = false;
         names_.SetCount(0);
+        names_.ForgetStates();
         return;
     case ListChange::Moved:
         SyncCount();
@@ -567,20 +593,21 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
     case ListChange::Changed:
         countPending_ = false;
         names_.SetCount(list_.Count(), std::min(first, names_.Count()));
+        names_.ForgetStates();
         return;
     }
 }
 
-void frmMain::OnSelectionChanged(std::ptrdiff_t selected) {
+void frmMain::OnSelectionChanged(std::ptrdiff_t) {
     if (!hwnd_) return;
     SyncCount();
-    if (names_.IsSelected(selected)) {
-        names_.EnsureVisible(selected);
-        return;
-    }
-    showingSelection_ = true;
-    names_.ShowSelection(selected);
-    showingSelection_ = false;
+    names_.ShowSelection();
+    // "14 songs selected" while more than one is; a single song says nothing.
+    const std::size_t count = list_.SelectedCount();
+    const std::size_t shown = count > 1 ? count : 0;
+    if (shown == selectedShown_) return;
+    selectedShown_ = shown;
+    bottomBar_.ShowStatus(shown ? SelectedText(shown) : std::wstring(), true);
 }
 
 void frmMain::OnUpDownChanged(bool) {

@@ -14,6 +14,7 @@
 #include "BottomBar.h"
 #include "Commands.h"
 #include "Layout.h"
+#include "ListSelection.h"
 #include "MenuWindow.h"
 #include "MissingFilesCheck.h"
 #include "PaintedButtons.h"
@@ -54,9 +55,11 @@ public:
     HACCEL Keys() const { return keys_.get(); }
     // The modeless Find dialog's keys; true when msg was one of them.
     bool TakeDialogMessage(MSG& msg) { return search_.TakeDialogMessage(msg); }
-    // The arrows, Home, End, Page Up and Page Down in the list, moved by the window itself; true when msg
-    // was one of them.
+    // The arrows, Home, End, Page Up and Page Down (with Shift and Ctrl) and Space in the list, and the
+    // letters of the type-ahead, taken by the window itself; true when msg was one of them.
     bool TakeListKey(const MSG& msg);
+    // Clicks on the list, which choose songs, start a drag or open the context menu; true when msg was one.
+    bool TakeListMouse(const MSG& msg);
     // The wheel over the list or its bar, scrolled by the window; true when msg was one.
     bool TakeListWheel(const MSG& msg) { return names_.TakeWheel(msg); }
     // Every message on its way from the message loop: the list's mouse messages go to its title tip.
@@ -86,6 +89,7 @@ private:
     LRESULT OnNotify(const NMHDR& header);
     void OnTimer(UINT_PTR id);
     void SyncCount();
+    void AdoptListState(const NMLISTVIEW& change);
 
     HotZone ZoneAt(POINT client) const;
     bool ZoneAvailable(HotZone zone) const;
@@ -107,7 +111,7 @@ private:
     void Dock_Click();
     // The list.
     void PlNames_DblClick();
-    void CopySong();
+    void CopySongs();
     void PasteSongs();
     void OnDropFiles(std::vector<std::wstring> paths);
     // Arrange commands that count what they did. Remove missing files checks on other threads and
@@ -141,6 +145,7 @@ private:
 
     PlNamesView names_;
     SongDrag drag_;
+    ListSelection choosing_;
     MenuWindow menu_;
     Skin skin_;
     HCURSOR cursor_ = nullptr;
@@ -155,9 +160,8 @@ private:
     bool titlebarHeld_ = false;
     // The list view was told fewer rows than the playlist holds; caught up on kSyncCountMessage.
     bool countPending_ = false;
-    // Set while the window itself moves the list view's selection, so its notifications are not taken
-    // for the user's.
-    bool showingSelection_ = false;
+    // The count of selected songs the bottom bar says ("14 songs selected"); 0 while it says none.
+    std::size_t selectedShown_ = 0;
 };
 
 }  // namespace veltra::app

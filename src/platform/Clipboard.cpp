@@ -44,13 +44,19 @@ bool Give(UINT format, HGLOBAL memory) {
 
 }  // namespace
 
-bool CopyFileToClipboard(WindowHandle window, const std::wstring& path) {
+bool CopyFilesToClipboard(WindowHandle window, const std::vector<std::wstring>& paths) {
+    std::wstring lines, names;
+    for (const std::wstring& path : paths) {
+        if (!lines.empty()) lines += L"\r\n";
+        lines += path;
+        names += path;
+        names += L'\0';
+    }
     const OpenedClipboard clipboard(window);
     if (!clipboard || !EmptyClipboard()) return false;
-    const std::size_t textBytes = (path.size() + 1) * sizeof(wchar_t);
-    const bool text = Give(CF_UNICODETEXT, GlobalCopy(path.c_str(), textBytes));
+    const bool text = Give(CF_UNICODETEXT, GlobalCopy(lines.c_str(), (lines.size() + 1) * sizeof(wchar_t)));
     // A file list: DROPFILES, then the names, each ended by a zero, and one more zero at the end.
-    HGLOBAL list = GlobalCopy(path.c_str(), textBytes, sizeof(DROPFILES), sizeof(wchar_t));
+    HGLOBAL list = GlobalCopy(names.data(), names.size() * sizeof(wchar_t), sizeof(DROPFILES), sizeof(wchar_t));
     if (list) {
         auto* header = static_cast<DROPFILES*>(GlobalLock(list));
         header->pFiles = sizeof(DROPFILES);

@@ -10,8 +10,8 @@
 
 namespace veltra::platform {
 
-// Puts the path on the clipboard as text and as a one-file list. False when the clipboard is busy.
-bool CopyFileToClipboard(WindowHandle window, const std::wstring& path);
+// Puts the paths on the clipboard as text (a line each) and as a file list. False when the clipboard is busy.
+bool CopyFilesToClipboard(WindowHandle window, const std::vector<std::wstring>& paths);
 // Whether the clipboard holds a file list now.
 bool ClipboardHasFiles();
 // The files of the clipboard's file list, in its order; empty when there is none.

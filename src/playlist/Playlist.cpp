@@ -18,11 +18,72 @@ std::vector<Entry> Playlist::Entries() const {
     return entries;
 }
 
+std::ptrdiff_t Playlist::Selected() const {
+    if (focus_ >= 0 && selection_.Test(static_cast<std::size_t>(focus_))) return focus_;
+    return selection_.First();
+}
+
+void Playlist::SelectionChanged() {
+    if (observer_) observer_->OnSelectionChanged(Selected());
+}
+
+void Playlist::FitSelection() {
+    const std::size_t count = songs_.Size();
+    if (selection_.Size() != count) selection_.Resize(count);
+    if (focus_ >= static_cast<std::ptrdiff_t>(count)) focus_ = kNoSelection;
+    if (anchor_ >= static_cast<std::ptrdiff_t>(count)) anchor_ = kNoSelection;
+}
+
 void Playlist::Select(std::ptrdiff_t position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= songs_.Size()) position = kNoSelection;
-    if (position == selected_) return;
-    selected_ = position;
-    if (observer_) observer_->OnSelectionChanged(selected_);
+    FitSelection();
+    if (position < 0 || static_cast<std::size_t>(position) >= songs_.Size()) {
+        if (selection_.Empty() && focus_ == kNoSelection) return;
+        selection_.Clear();
+        focus_ = anchor_ = kNoSelection;
+        SelectionChanged();
+        return;
+    }
+    const auto at = static_cast<std::size_t>(position);
+    if (selection_.Count() == 1 && selection_.Test(at) && focus_ == position && anchor_ == position) return;
+    if (!selection_.Empty()) selection_.Clear();
+    selection_.Set(at, true);
+    focus_ = anchor_ = position;
+    SelectionChanged();
+}
+
+void Playlist::SelectRange(std::size_t position, bool add) {
+    FitSelection();
+    if (position >= songs_.Size()) return;
+    if (anchor_ < 0) anchor_ = focus_ >= 0 ? focus_ : 0;
+    const auto from = static_cast<std::size_t>(anchor_);
+    if (!add) selection_.Clear();
+    selection_.SetRange(std::min(from, position), std::max(from, position) + 1, true);
+    focus_ = static_cast<std::ptrdiff_t>(position);
+    SelectionChanged();
+}
+
+void Playlist::ToggleSelected(std::size_t position) {
+    FitSelection();
+    if (position >= songs_.Size()) return;
+    selection_.Toggle(position);
+    focus_ = anchor_ = static_cast<std::ptrdiff_t>(position);
+    SelectionChanged();
+}
+
+void Playlist::SelectAll() {
+    FitSelection();
+    if (songs_.Empty() || selection_.All()) return;
+    selection_.SetAll();
+    if (focus_ < 0) focus_ = 0;
+    if (anchor_ < 0) anchor_ = focus_;
+    SelectionChanged();
+}
+
+void Playlist::FocusOn(std::size_t position) {
+    FitSelection();
+    if (position >= songs_.Size() || focus_ == static_cast<std::ptrdiff_t>(position)) return;
+    focus_ = static_cast<std::ptrdiff_t>(position);
+    SelectionChanged();
 }
 
 void Playlist::AddToPL() {
@@ -30,6 +91,7 @@ void Playlist::AddToPL() {
         if (IsPic(staged.AddPath)) staged.AddTitle += L" (picture)";
         Open<AppendStep>(StepLabel::AddFile);
         songs_.Add(staged.AddTitle, staged.AddPath);
+        selection_.Resize(songs_.Size());
         if (tnum_ == 0) tnum_ = 1;
         Notify(ListChange::Appended, songs_.Size() - 1, 1);
     }
@@ -52,47 +114,158 @@ void Playlist::PlClear() {
     songs_.Clear();
     tnum_ = 1;
     // The view hears of the empty list first: the selection it showed went with the rows, and telling it
-    // of that row alone first would have it drawn once more before it goes.
-    const bool hadSelection = selected_ != kNoSelection;
-    selected_ = kNoSelection;
+    // of the selection alone first would have those rows drawn once more before they go.
+    const bool had = !selection_.Empty() || focus_ != kNoSelection;
+    selection_ = Selection();
+    focus_ = anchor_ = kNoSelection;
     Notify(ListChange::Cleared, 0, 0);
-    if (hadSelection && observer_) observer_->OnSelectionChanged(selected_);
+    if (had) SelectionChanged();
 }
 
 void Playlist::MenuDel() {
-    std::ptrdiff_t v = selected_;
-    if (v >= 0) {
-        const auto at = static_cast<std::size_t>(v);
-        Open(StepLabel::Delete, RemoveStep{at, songs_.Copy(at, 1)});
-        songs_.Erase(static_cast<std::size_t>(v));
-        const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
-        // The removal itself leaves nothing selected; the entry that moved up (or the new last one)
-        // takes the selection.
-        selected_ = kNoSelection;
-        Notify(ListChange::Removed, static_cast<std::size_t>(v), 1);
-        if (v > count - 1) v = count - 1;
-        selected_ = v;
-        if (observer_) observer_->OnSelectionChanged(selected_);
+    FitSelection();
+    if (!selection_.Empty()) {
+        const auto first = static_cast<std::size_t>(selection_.First());
+        if (selection_.Count() == 1) {
+            Open(StepLabel::Delete, RemoveStep{first, songs_.Copy(first, 1)});
+            songs_.Erase(first);
+        } else if (selection_.All()) {
+            // As "All songs" does it, the list moved whole into the step; the current track stays.
+            if (ReplaceStep* step = Open<ReplaceStep>(StepLabel::Delete)) {
+                step->other = std::move(songs_);
+                Trim();
+            }
+            songs_.Clear();
+        } else {
+            RunsStep* step = Open(StepLabel::Delete, RunsStep{selection_.Save(), {}, true});
+            SongStore removed = songs_.EraseSelected(selection_);
+            if (step) {
+                step->held = std::move(removed);
+                Trim();
+            }
+        }
+        // The removal itself leaves nothing selected; the song that moved up to the first one's place (or the
+        // new last one) takes the selection.
+        selection_ = Selection(songs_.Size());
+        focus_ = anchor_ = kNoSelection;
+        if (songs_.Empty()) {
+            Notify(ListChange::Cleared, 0, 0);
+        } else {
+            Notify(ListChange::Changed, first, songs_.Size());
+        }
+        if (!songs_.Empty()) {
+            const std::size_t v = std::min(first, songs_.Size() - 1);
+            selection_.Set(v, true);
+            focus_ = anchor_ = static_cast<std::ptrdiff_t>(v);
+        }
+        SelectionChanged();
     }
     SetUpDn();
 }
 
+bool Playlist::CanMove(std::ptrdiff_t d) const {
+    if (selection_.Empty() || selection_.Size() != songs_.Size()) return false;
+    const auto first = static_cast<std::size_t>(selection_.First());
+    const auto last = static_cast<std::size_t>(selection_.Last());
+    if (last - first + 1 > selection_.Count()) return true;  // two runs or more: the lower one moves
+    return d < 0 ? first > 0 : last + 1 < songs_.Size();
+}
+
 void Playlist::MovePLe(std::ptrdiff_t d) {
-    const std::ptrdiff_t v = selected_;
-    const auto count = static_cast<std::ptrdiff_t>(songs_.Size());
-    if (v < 0 || v + d < 0 || v + d >= count) return;
-    MoveTo(static_cast<std::size_t>(v), static_cast<std::size_t>(v + d));
+    FitSelection();
+    if ((d != -1 && d != 1) || !CanMove(d)) return;
+    std::vector<Run> runs = RunsMovingBy(selection_, static_cast<int>(d));
+    if (runs.empty()) return;
+    Open(StepLabel::Move, RunsMoveStep{runs, static_cast<int>(d)});
+    MoveRuns(runs, static_cast<int>(d));
+    SelectionChanged();
+}
+
+void Playlist::MoveRuns(const std::vector<Run>& runs, int d) {
+    for (const Run& run : runs) {
+        if (d < 0) {
+            songs_.Rotate(run.first - 1, run.first, run.End());
+            selection_.SetRange(run.first - 1, run.End() - 1, true);
+            selection_.Set(run.End() - 1, false);
+        } else {
+            songs_.Rotate(run.first, run.End(), run.End() + 1);
+            selection_.Set(run.first, false);
+            selection_.SetRange(run.first + 1, run.End() + 1, true);
+        }
+    }
+    if (focus_ >= 0)
+        focus_ = static_cast<std::ptrdiff_t>(PlaceAfterRunsMove(runs, d, static_cast<std::size_t>(focus_)));
+    if (anchor_ >= 0)
+        anchor_ = static_cast<std::ptrdiff_t>(PlaceAfterRunsMove(runs, d, static_cast<std::size_t>(anchor_)));
+    const std::size_t low = runs.front().first - (d < 0 ? 1 : 0);
+    const std::size_t high = runs.back().End() + (d > 0 ? 1 : 0);
+    Notify(ListChange::Moved, low, high - 1 - low);
 }
 
 void Playlist::MoveTo(std::size_t from, std::size_t to) {
     if (from >= songs_.Size() || to >= songs_.Size()) return;
+    FitSelection();
     if (from != to) {
-        Open(StepLabel::Move, MoveStep{from, to});
-        songs_.Move(from, to);
+        const std::vector<Run> runs = {{static_cast<std::uint32_t>(from), 1}};
+        const std::size_t gap = from < to ? to + 1 : to;
+        Open(StepLabel::Move, SetMoveStep{runs, gap});
+        songs_.MoveSet(runs, gap);
         NotifyMoved(from, to);
     }
-    selected_ = static_cast<std::ptrdiff_t>(to);
-    if (observer_) observer_->OnSelectionChanged(selected_);
+    selection_.Clear();
+    selection_.Set(to, true);
+    focus_ = anchor_ = static_cast<std::ptrdiff_t>(to);
+    SelectionChanged();
+}
+
+void Playlist::MoveSelectionTo(std::size_t gap) {
+    FitSelection();
+    if (selection_.Empty() || gap > songs_.Size()) return;
+    std::vector<Run> runs = selection_.Runs();
+    if (SetMoveChangesNothing(runs, gap)) return;
+    Open(StepLabel::Move, SetMoveStep{runs, gap});
+    const std::size_t landing = LandingPlace(selection_, gap);
+    const std::size_t count = selection_.Count();
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    const std::size_t high = std::max(runs.back().End(), gap);
+    songs_.MoveSet(runs, gap);
+    selection_.SetRange(low, high, false);
+    selection_.SetRange(landing, landing + count, true);
+    if (focus_ >= 0)
+        focus_ = static_cast<std::ptrdiff_t>(PlaceAfterSetMove(runs, gap, static_cast<std::size_t>(focus_)));
+    if (anchor_ >= 0)
+        anchor_ = static_cast<std::ptrdiff_t>(PlaceAfterSetMove(runs, gap, static_cast<std::size_t>(anchor_)));
+    Notify(ListChange::Moved, low, high - 1 - low);
+    SelectionChanged();
+}
+
+std::size_t Playlist::PastePlace() const {
+    const std::ptrdiff_t last = selection_.Last();
+    return last >= 0 ? static_cast<std::size_t>(last) + 1 : songs_.Size();
+}
+
+void Playlist::Insert(std::size_t position, const std::vector<Entry>& entries, StepLabel label) {
+    FitSelection();
+    if (entries.empty()) {
+        SetUpDn();
+        return;
+    }
+    position = std::min(position, songs_.Size());
+    SongStore added;
+    added.Reserve(entries.size());
+    for (const Entry& entry : entries) {
+        added.Add(IsPic(entry.path) ? entry.title + L" (picture)" : entry.title, entry.path);
+    }
+    Selection places(songs_.Size() + entries.size());
+    places.SetRange(position, position + entries.size(), true);
+    Open(label, RunsStep{places.Save(), {}, false});
+    songs_.InsertSelected(places, added);
+    if (tnum_ == 0) tnum_ = 1;
+    selection_ = std::move(places);
+    focus_ = anchor_ = static_cast<std::ptrdiff_t>(position);
+    Notify(ListChange::Changed, position, songs_.Size());
+    SelectionChanged();
+    SetUpDn();
 }
 
 namespace {
@@ -115,10 +288,13 @@ Playlist::Places Playlist::PlacesAfter(const std::vector<std::uint32_t>& kept) c
     Places places;
     places.current = tnum_ > 0 && tnum_ <= songs_.Size() ? tnum_ - 1 : kNone;
     places.currentPlace = places.nextPlace = kNone;
+    places.selection = Selection(kept.size());
     std::size_t nextOld = kNone;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const std::size_t old = kept[i];
-        if (static_cast<std::ptrdiff_t>(old) == selected_) places.selected = static_cast<std::ptrdiff_t>(i);
+        if (selection_.Test(old)) places.selection.Set(i, true);
+        if (static_cast<std::ptrdiff_t>(old) == focus_) places.focus = static_cast<std::ptrdiff_t>(i);
+        if (static_cast<std::ptrdiff_t>(old) == anchor_) places.anchor = static_cast<std::ptrdiff_t>(i);
         if (old == places.current) {
             places.currentPlace = i;
         } else if (places.current != kNone && old > places.current && old < nextOld) {
@@ -131,7 +307,8 @@ Playlist::Places Playlist::PlacesAfter(const std::vector<std::uint32_t>& kept) c
 
 bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
     if (Unchanged(kept, songs_.Size())) return false;
-    const Places places = PlacesAfter(kept);
+    FitSelection();
+    Places places = PlacesAfter(kept);
     if (kept.size() == songs_.Size()) {
         // A new order of every song (a sort, Reverse): the songs change places where they are, and the
         // step keeps the order to take them back; on a long list fresh memory for a second list of slots
@@ -161,13 +338,14 @@ bool Playlist::Shuffle(std::uint64_t seed) {
         songs_.Swap(a, b);
     });
     if (Unchanged(order, count)) return false;  // the songs are back where they were too
-    const Places places = PlacesAfter(order);
+    FitSelection();
+    Places places = PlacesAfter(order);
     if (Open(StepLabel::Shuffle, PermuteStep{std::move(order)})) Trim();
     Arranged(places);
     return true;
 }
 
-void Playlist::Arranged(const Places& places) {
+void Playlist::Arranged(Places& places) {
     const std::size_t size = songs_.Size();
     if (places.current != kNone) {
         if (places.currentPlace != kNone) {
@@ -178,21 +356,24 @@ void Playlist::Arranged(const Places& places) {
             tnum_ = (places.nextPlace != kNone ? places.nextPlace : size - 1) + 1;
         }
     }
-    selected_ = places.selected;
+    selection_ = std::move(places.selection);
+    focus_ = places.focus;
+    anchor_ = places.anchor;
     Notify(ListChange::Changed, 0, size);
-    if (observer_) observer_->OnSelectionChanged(selected_);
+    SelectionChanged();
     SetUpDn();
 }
 
 bool Playlist::PlNames_DblClick() {
-    if (selected_ < 0) return false;
-    tnum_ = static_cast<std::size_t>(selected_) + 1;
+    if (focus_ < 0 || static_cast<std::size_t>(focus_) >= songs_.Size()) return false;
+    tnum_ = static_cast<std::size_t>(focus_) + 1;
     return true;
 }
 
 void Playlist::Append(std::wstring_view title, std::wstring_view path) {
     Open<AppendStep>(StepLabel::AddFile);
     songs_.Add(title, path);
+    selection_.Resize(songs_.Size());
     Notify(ListChange::Appended, songs_.Size() - 1, 1);
 }
 
@@ -202,6 +383,7 @@ void Playlist::Append(const std::vector<Entry>& entries) {
     const std::size_t first = songs_.Size();
     songs_.Reserve(first + entries.size());
     for (const Entry& entry : entries) songs_.Add(entry.title, entry.path);
+    selection_.Resize(songs_.Size());
     Notify(ListChange::Appended, first, entries.size());
 }
 
@@ -210,6 +392,7 @@ void Playlist::Append(SongStore songs) {
     Open<AppendStep>(StepLabel::AddFile);
     const std::size_t first = songs_.Size();
     songs_.Append(std::move(songs));
+    selection_.Resize(songs_.Size());
     Notify(ListChange::Appended, first, songs_.Size() - first);
 }
 
@@ -226,6 +409,7 @@ void Playlist::Append(SongStore songs, StepLabel label, StepId& step) {
     }
     const std::size_t first = songs_.Size();
     songs_.Append(std::move(songs));
+    selection_.Resize(songs_.Size());
     Notify(ListChange::Appended, first, songs_.Size() - first);
 }
 
@@ -253,7 +437,7 @@ Kind* Playlist::Open(StepLabel label, Kind kind) {
     }
     if constexpr (std::is_same_v<Kind, AppendStep>) kind.countBefore = songs_.Size();
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-    Record& step = steps_.emplace_back(Record{label, ++lastId_, std::move(kind), {selected_, tnum_}, {}});
+    Record& step = steps_.emplace_back(Record{label, ++lastId_, std::move(kind), Now(), {}});
     done_ = steps_.size();
     if (scopeDepth_ > 0) scopeStep_ = step.id;
     Trim();
@@ -295,6 +479,7 @@ std::size_t StoreBytes(const SongStore& songs, std::unordered_set<const void*>& 
 
 std::size_t Playlist::AppendStep::HeldBytes(Held& counted) const { return StoreBytes(appended, counted); }
 std::size_t Playlist::RemoveStep::HeldBytes(Held& counted) const { return StoreBytes(song, counted); }
+std::size_t Playlist::RunsStep::HeldBytes(Held& counted) const { return places.Bytes() + StoreBytes(held, counted); }
 std::size_t Playlist::ReplaceStep::HeldBytes(Held& counted) const { return StoreBytes(other, counted); }
 
 std::optional<StepLabel> Playlist::UndoLabel() const {
@@ -310,7 +495,7 @@ std::optional<StepLabel> Playlist::RedoLabel() const {
 bool Playlist::Undo() {
     if (!CanUndo()) return false;
     Record& step = steps_[done_ - 1];
-    step.after = {selected_, tnum_};
+    step.after = Now();
     std::visit([&](auto& change) { change.Undo(*this); }, step.change);
     --done_;
     Restore(step.before);
@@ -348,14 +533,38 @@ void Playlist::RemoveStep::Redo(Playlist& list) {
     list.Notify(ListChange::Removed, position, 1);
 }
 
-void Playlist::MoveStep::Undo(Playlist& list) {
-    list.songs_.Move(to, from);
-    list.NotifyMoved(from, to);
+void Playlist::RunsStep::Take(Playlist& list) {
+    const Selection chosen = Selection::Restore(places);
+    held = list.songs_.EraseSelected(chosen);
+    list.Notify(ListChange::Changed, static_cast<std::size_t>(chosen.First()), list.songs_.Size());
 }
 
-void Playlist::MoveStep::Redo(Playlist& list) {
-    list.songs_.Move(from, to);
-    list.NotifyMoved(from, to);
+void Playlist::RunsStep::Give(Playlist& list) {
+    const Selection chosen = Selection::Restore(places);
+    list.songs_.InsertSelected(chosen, held);
+    held = SongStore();
+    list.Notify(ListChange::Changed, static_cast<std::size_t>(chosen.First()), list.songs_.Size());
+}
+
+void Playlist::RunsMoveStep::Undo(Playlist& list) {
+    // The runs where the move left them, moved back.
+    std::vector<Run> moved = runs;
+    for (Run& run : moved) run.first = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(run.first) + d);
+    list.MoveRuns(moved, -d);
+}
+
+void Playlist::RunsMoveStep::Redo(Playlist& list) { list.MoveRuns(runs, d); }
+
+void Playlist::SetMoveStep::Undo(Playlist& list) {
+    list.songs_.UnmoveSet(runs, gap);
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    list.Notify(ListChange::Moved, low, std::max(runs.back().End(), gap) - 1 - low);
+}
+
+void Playlist::SetMoveStep::Redo(Playlist& list) {
+    list.songs_.MoveSet(runs, gap);
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    list.Notify(ListChange::Moved, low, std::max(runs.back().End(), gap) - 1 - low);
 }
 
 void Playlist::ReplaceStep::Exchange(Playlist& list) {
@@ -375,10 +584,12 @@ void Playlist::PermuteStep::Redo(Playlist& list) {
 
 void Playlist::Restore(const State& state) {
     tnum_ = state.tnum;
-    const bool inList = state.selected >= 0 && static_cast<std::size_t>(state.selected) < songs_.Size();
-    selected_ = inList ? state.selected : kNoSelection;
+    selection_ = Selection::Restore(state.selection);
+    focus_ = state.focus;
+    anchor_ = state.anchor;
+    FitSelection();
     // Always told: the view's rows changed under the selection it showed.
-    if (observer_) observer_->OnSelectionChanged(selected_);
+    SelectionChanged();
     SetUpDn();
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "playlist/Selection.h"
 #include "playlist/SongStore.h"
 
 namespace veltra {
@@ -52,6 +53,7 @@ enum class StepLabel {
 class PlaylistObserver {
 public:
     virtual void OnListChanged(ListChange change, std::size_t first, std::size_t count) = 0;
+    // Any change of the selected songs or the focused one; selected is Playlist::Selected().
     virtual void OnSelectionChanged(std::ptrdiff_t selected) = 0;
     virtual void OnUpDownChanged(bool enabled) = 0;
 
@@ -106,9 +108,26 @@ public:
     std::vector<Entry> Entries() const;
     const SongStore& Songs() const { return songs_; }
 
-    std::ptrdiff_t Selected() const { return selected_; }
-    // -1 (or any position outside the list) clears the selection.
+    // The selection: any number of songs. The focused song (drawn dotted) is the one Enter, the type-ahead
+    // and the keys act from; the anchor is where a range chosen with Shift starts.
+    const Selection& SelectedSongs() const { return selection_; }
+    std::size_t SelectedCount() const { return selection_.Count(); }
+    bool IsSelected(std::size_t position) const { return selection_.Test(position); }
+    std::ptrdiff_t Focused() const { return focus_; }
+    std::ptrdiff_t Anchor() const { return anchor_; }
+    // "The selected song": the focused one when it is selected, else the first one selected; -1 for none.
+    std::ptrdiff_t Selected() const;
+    // Exactly this song, focused, and the anchor (a plain click or arrow key). -1 (or any position outside
+    // the list) clears the selection and leaves the focus where it is.
     void Select(std::ptrdiff_t position);
+    // The songs from the anchor to position (Shift), added to the selection (Ctrl+Shift) or in its place;
+    // position is focused. With no anchor the range starts at the focused song, or the first.
+    void SelectRange(std::size_t position, bool add);
+    // The song in or out of the selection (Ctrl+click, Ctrl+Space); it is focused and the anchor.
+    void ToggleSelected(std::size_t position);
+    void SelectAll();
+    // Only the focus moves (Ctrl with an arrow key).
+    void FocusOn(std::size_t position);
 
     // 1-based current track; 0 until anything was ever appended.
     std::size_t TNum() const { return tnum_; }
@@ -123,9 +142,22 @@ public:
     void PlClear();
     void MenuClear() { PlClear(); }
     void MenuDel();
+    // "&Selected song": every selected song goes, as one step. The song that comes to the first one's place
+    // (or the new last song) is selected.
+    // MovePLe: every selected song one place up (-1) or down (+1), each run keeping its order; a run at an
+    // end stays. The moved songs stay selected.
     void MovePLe(std::ptrdiff_t d);
-    // Takes the song at from out and puts it in at to, and selects it there (a drag in the list).
+    // Whether MovePLe(d) would move anything.
+    bool CanMove(std::ptrdiff_t d) const;
+    // Takes the song at from out and puts it in at to, and selects it there.
     void MoveTo(std::size_t from, std::size_t to);
+    // The selected songs, in their order, taken out and put in at the gap (0: first, Count(): last), as a
+    // drag in the list does; they stay selected.
+    void MoveSelectionTo(std::size_t gap);
+    // Songs put in before position as one step, as a paste does (titled as AddToPL titles them); they
+    // become the selection. Where a paste puts them: after the last selected song, else at the end.
+    void Insert(std::size_t position, const std::vector<Entry>& entries, StepLabel label);
+    std::size_t PastePlace() const;
     // Keeps the songs at the positions kept, in that order (an Arrange command's result; each position at
     // most once), as one step. The selection stays on its song, or goes when the song was removed. The
     // current track follows its song too; when that song was removed it becomes the first song after it
@@ -163,9 +195,12 @@ public:
 
 private:
     struct State {
-        std::ptrdiff_t selected = kNoSelection;
+        Selection::Saved selection;
+        std::ptrdiff_t focus = kNoSelection;
+        std::ptrdiff_t anchor = kNoSelection;
         std::size_t tnum = 0;
     };
+    State Now() const { return {selection_.Save(), focus_, anchor_, tnum_}; }
     // The kinds of step. Each keeps what it needs to go back and forth, and takes the list from the state
     // before it to the state after it (Redo) and back (Undo), telling the view; the selection and the
     // current track are brought back around them. Held: the memory the step keeps beside the list, each
@@ -185,11 +220,34 @@ private:
         void Redo(Playlist& list);
         std::size_t HeldBytes(Held& counted) const;
     };
-    struct MoveStep {
-        std::size_t from = 0, to = 0;
+    // Songs taken out of their places (a delete of many), or put in (a paste: removes false). places
+    // chooses them in the longer list (as runs, or a bit a song when that is smaller); held keeps the songs
+    // while they are out of it.
+    struct RunsStep {
+        Selection::Saved places;
+        SongStore held;
+        bool removes = true;
+        void Undo(Playlist& list) { removes ? Give(list) : Take(list); }
+        void Redo(Playlist& list) { removes ? Take(list) : Give(list); }
+        void Take(Playlist& list);
+        void Give(Playlist& list);
+        std::size_t HeldBytes(Held& counted) const;
+    };
+    // Runs of songs moved one place up (d = -1) or down; the runs as they were before.
+    struct RunsMoveStep {
+        std::vector<Run> runs;
+        int d = 0;
         void Undo(Playlist& list);
         void Redo(Playlist& list);
-        std::size_t HeldBytes(Held&) const { return 0; }
+        std::size_t HeldBytes(Held&) const { return runs.size() * sizeof(Run); }
+    };
+    // A set of songs moved to a gap (a drag); the runs as they were before.
+    struct SetMoveStep {
+        std::vector<Run> runs;
+        std::size_t gap = 0;
+        void Undo(Playlist& list);
+        void Redo(Playlist& list);
+        std::size_t HeldBytes(Held&) const { return runs.size() * sizeof(Run); }
     };
     // The whole list exchanged for another (a clear, or an arrangement that removed songs): the other list
     // is kept, moved, never copied.
@@ -206,7 +264,7 @@ private:
         void Redo(Playlist& list);
         std::size_t HeldBytes(Held&) const { return order.size() * sizeof(std::uint32_t); }
     };
-    using Change = std::variant<AppendStep, RemoveStep, MoveStep, ReplaceStep, PermuteStep>;
+    using Change = std::variant<AppendStep, RemoveStep, RunsStep, RunsMoveStep, SetMoveStep, ReplaceStep, PermuteStep>;
     struct Record {
         StepLabel label;
         StepId id;
@@ -217,12 +275,13 @@ private:
 
     // Where the selection and the current track go with a rearrangement.
     struct Places {
-        std::ptrdiff_t selected = kNoSelection;
+        Selection selection;
+        std::ptrdiff_t focus = kNoSelection, anchor = kNoSelection;
         std::size_t current = 0, currentPlace = 0, nextPlace = 0;
     };
     Places PlacesAfter(const std::vector<std::uint32_t>& kept) const;
     // After the songs were arranged: the selection and current track moved, the view told.
-    void Arranged(const Places& places);
+    void Arranged(Places& places);
     void BeginStep(StepLabel label);
     void EndStep();
     // The step a change is recorded in: the open scope's own when it has one already (a load's clear
@@ -234,9 +293,16 @@ private:
     void Notify(ListChange change, std::size_t first, std::size_t count);
     // A song moved between places a and b: the rows from the lower one on, as many as lie between.
     void NotifyMoved(std::size_t a, std::size_t b);
+    void SelectionChanged();
+    // The songs of runs moved by d, and the selection, focus and anchor with them.
+    void MoveRuns(const std::vector<Run>& runs, int d);
+    // The selection once the songs changed: as long as the list, focus and anchor inside it.
+    void FitSelection();
 
     SongStore songs_;
-    std::ptrdiff_t selected_ = kNoSelection;
+    Selection selection_;
+    std::ptrdiff_t focus_ = kNoSelection;
+    std::ptrdiff_t anchor_ = kNoSelection;
     std::size_t tnum_ = 0;
     bool upDownEnabled_ = true;
     PlaylistObserver* observer_ = nullptr;

@@ -293,6 +293,156 @@ void SongStore::Move(std::size_t from, std::size_t to) {
     }
 }
 
+void SongStore::Rotate(std::size_t first, std::size_t middle, std::size_t last) {
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::rotate(at(first), at(middle), at(last));
+}
+
+SongStore SongStore::EraseSelected(const Selection& chosen) {
+    SongStore removed;
+    if (chosen.Empty()) return removed;
+    removed.slots_.reserve(chosen.Count());
+    // Each run copied out, and the songs kept closed up a stretch at a time.
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t write = static_cast<std::size_t>(chosen.First());
+    std::size_t kept = write;  // the kept songs not yet moved start here
+    chosen.EachRun([&](std::size_t first, std::size_t end) {
+        std::copy(at(kept), at(first), at(write));
+        write += first - kept;
+        removed.slots_.insert(removed.slots_.end(), at(first), at(end));
+        kept = end;
+    });
+    std::copy(at(kept), slots_.end(), at(write));
+    write += slots_.size() - kept;
+    for (const Slot& slot : removed.slots_) removed.liveChars_ += CharsOf(slot);
+    slots_.resize(write);
+    liveChars_ -= removed.liveChars_;
+    deadChars_ += removed.liveChars_;
+    removed.blocks_ = blocks_;
+    if (!removed.blocks_.empty()) removed.blocks_.back().capacity = removed.blocks_.back().used;
+    if (slots_.empty()) {
+        blocks_.clear();
+        liveChars_ = deadChars_ = 0;
+    }
+    return removed;
+}
+
+void SongStore::InsertSelected(const Selection& places, const SongStore& other) {
+    if (places.Empty() || other.slots_.empty()) return;
+    // The other store's blocks are nearly always this one's, as EraseRuns left them: then its slots point
+    // into them as they are. Else its blocks come after this store's.
+    bool shared = other.blocks_.size() <= blocks_.size();
+    for (std::size_t i = 0; shared && i < other.blocks_.size(); ++i) shared = other.blocks_[i].text == blocks_[i].text;
+    std::uint32_t shift = 0;
+    if (!shared) {
+        shift = static_cast<std::uint32_t>(blocks_.size());
+        for (Block block : other.blocks_) {
+            block.capacity = block.used;
+            blocks_.push_back(std::move(block));
+        }
+    }
+    // In place, from the end: the songs after each run move up, a stretch at a time, and the run's songs go
+    // in below them. The slots' memory is the one EraseSelected left, so nothing new is taken.
+    const std::size_t before = slots_.size();
+    slots_.resize(before + other.slots_.size());
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t kept = before;                // the kept songs not yet placed end here
+    std::size_t taken = other.slots_.size();  // as do the other store's
+    std::size_t next = slots_.size();         // where the run above this one starts
+    places.EachRunBackward([&](std::size_t first, std::size_t end) {
+        const std::size_t stretch = next - end;  // kept songs between this run and the one above
+        std::copy_backward(at(kept - stretch), at(kept), at(next));
+        kept -= stretch;
+        for (std::size_t i = end; i-- > first;) {
+            Slot slot = other.slots_[--taken];
+            slot.block += shift;
+            slots_[i] = slot;
+        }
+        next = first;
+    });
+    liveChars_ += other.liveChars_;
+    deadChars_ -= shared ? std::min(deadChars_, other.liveChars_) : 0;
+}
+
+namespace {
+
+// The stretches of songs between the runs, from low to high, each cut in two at the gap: those before it and
+// those after it.
+struct Stretch {
+    std::size_t first, end;
+};
+void StretchesAround(std::span<const Run> runs, std::size_t low, std::size_t high, std::size_t gap,
+                     std::vector<Stretch>& before, std::vector<Stretch>& after) {
+    std::size_t start = low;
+    const auto add = [&](std::size_t first, std::size_t end) {
+        if (first < std::min(end, gap)) before.push_back({first, std::min(end, gap)});
+        if (std::max(first, gap) < end) after.push_back({std::max(first, gap), end});
+    };
+    for (const Run& run : runs) {
+        add(start, run.first);
+        start = run.End();
+    }
+    add(start, high);
+}
+
+}  // namespace
+
+// The moved songs are kept aside; the others close up towards the gap a stretch at a time (those before it
+// down, from the first; those after it up, from the last), and the moved ones go in between.
+void SongStore::MoveSet(std::span<const Run> runs, std::size_t gap) {
+    if (runs.empty()) return;
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    const std::size_t high = std::max(runs.back().End(), gap);
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<Slot> moved;
+    for (const Run& run : runs) moved.insert(moved.end(), at(run.first), at(run.End()));
+    std::vector<Stretch> before, after;
+    StretchesAround(runs, low, high, gap, before, after);
+    std::size_t write = low;
+    for (const Stretch& stretch : before) {
+        std::copy(at(stretch.first), at(stretch.end), at(write));
+        write += stretch.end - stretch.first;
+    }
+    std::size_t end = high;
+    for (auto stretch = after.rbegin(); stretch != after.rend(); ++stretch) {
+        std::copy_backward(at(stretch->first), at(stretch->end), at(end));
+        end -= stretch->end - stretch->first;
+    }
+    std::copy(moved.begin(), moved.end(), at(write));
+}
+
+void SongStore::UnmoveSet(std::span<const Run> runs, std::size_t gap) {
+    if (runs.empty()) return;
+    const std::size_t low = std::min<std::size_t>(runs.front().first, gap);
+    const std::size_t high = std::max(runs.back().End(), gap);
+    const auto at = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<Stretch> before, after;
+    StretchesAround(runs, low, high, gap, before, after);
+    std::size_t beforeCount = 0, total = 0;
+    for (const Stretch& stretch : before) beforeCount += stretch.end - stretch.first;
+    for (const Run& run : runs) total += run.count;
+    const std::size_t landing = low + beforeCount;
+    const std::vector<Slot> moved(at(landing), at(landing + total));
+    // The others back to their places: those before the gap up, from the last; those after it down, from
+    // the first.
+    std::size_t end = landing;
+    for (auto stretch = before.rbegin(); stretch != before.rend(); ++stretch) {
+        const std::size_t length = stretch->end - stretch->first;
+        std::copy_backward(at(end - length), at(end), at(stretch->end));
+        end -= length;
+    }
+    std::size_t read = landing + total;
+    for (const Stretch& stretch : after) {
+        std::copy(at(read), at(read + stretch.end - stretch.first), at(stretch.first));
+        read += stretch.end - stretch.first;
+    }
+    auto from = moved.begin();
+    for (const Run& run : runs) {
+        std::copy(from, from + run.count, at(run.first));
+        from += run.count;
+    }
+}
+
 std::size_t SongStore::Bytes() const {
     std::size_t chars = 0;
     for (const Block& block : blocks_) chars += block.capacity;

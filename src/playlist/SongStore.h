@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "playlist/Selection.h"
+
 namespace veltra {
 
 // The songs' text, kept compact: a list of a million songs is loaded from a file of about 55 MB, and two
@@ -77,6 +79,19 @@ public:
     void Insert(std::size_t position, const SongStore& other);
     // The song at from taken out and put in again at to; the songs between move up or down one place.
     void Move(std::size_t from, std::size_t to);
+    // std::rotate of the songs [first, last): the one at middle becomes the first.
+    void Rotate(std::size_t first, std::size_t middle, std::size_t last);
+    // The songs chosen (a selection as long as the store) taken out, returned as a store sharing the text
+    // blocks: the time of moving the slots once.
+    SongStore EraseSelected(const Selection& chosen);
+    // The songs of other put in at the places chosen in the list that results (the inverse of
+    // EraseSelected); other holds as many songs as are chosen.
+    void InsertSelected(const Selection& places, const SongStore& other);
+    // The songs of the runs taken out and put in again, in their order, at the gap (a place between the
+    // songs as they are now); UnmoveSet takes them back. Only the songs between the runs' ends and the
+    // gap are moved.
+    void MoveSet(std::span<const Run> runs, std::size_t gap);
+    void UnmoveSet(std::span<const Run> runs, std::size_t gap);
     // What the store holds in memory: its slots and the blocks it refers to, shared or not.
     std::size_t Bytes() const;
     // The same in parts, for counting the memory of stores that share blocks once: the slots, and each

@@ -137,5 +137,24 @@ TEST(CommandsTest, TheListMenuShowsCaptionsKeysAndSteps) {
     EXPECT_EQ(arrange.submenu[2].command, 0u) << "a separator line";
 }
 
+// With many songs selected, the commands that act on them say how many; the others do not.
+TEST(CommandsTest, TheListMenuSpeaksOfTheSelection) {
+    const ListMenuState state{[](const Command&) { return true; }, std::nullopt, std::nullopt, 14};
+    std::map<UINT, std::wstring> captions;
+    for (const MenuWindow::Line& line : ListMenuLines(Rows(), state)) captions[line.command] = line.caption;
+    EXPECT_EQ(captions.at(IDM_DELETE_SELECTED), L"&Delete (14 songs)\tDel");
+    EXPECT_EQ(captions.at(IDM_COPY), L"&Copy (14 songs)\tCtrl+C");
+    EXPECT_EQ(captions.at(IDM_MOVE_UP), L"&Move up (14 songs)\tAlt+Up");
+    EXPECT_EQ(captions.at(IDM_PLAY), L"P&lay from here\tEnter");
+    EXPECT_EQ(captions.at(IDM_SELECT_ALL), L"&Select all\tCtrl+A");
+
+    const ListMenuState one{[](const Command&) { return true; }, std::nullopt, std::nullopt, 1};
+    for (const MenuWindow::Line& line : ListMenuLines(Rows(), one)) {
+        if (line.command == IDM_DELETE_SELECTED) {
+            EXPECT_EQ(line.caption, L"&Delete\tDel");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltra::app

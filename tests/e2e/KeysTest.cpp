@@ -204,10 +204,12 @@ TEST_F(KeysTest, CopyAndPasteThroughTheClipboard) {
     const std::wstring a = folder_.Path() + L"Music\\b_pasted.mp3", b = folder_.Path() + L"Music\\a_pasted.mp3";
     PutFilesOnClipboard({a, b});
     PressChord({kCtrl}, 'V');
-    ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, kSixth, L"b pasted", L"a pasted"}))
-        << "pasted files are appended in the clipboard's order";
+    ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", kSixth}))
+        << "pasted files go in after the selected song, in the clipboard's order";
     PressChord({kShift}, VK_INSERT);
-    ASSERT_TRUE(WaitUntil([&] { return app.Count() == 10; }));
+    ASSERT_TRUE(app.WaitForTitles(
+        {kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", L"b pasted", L"a pasted", kSixth}))
+        << "the pasted songs were the selection: the next paste goes after them";
     PressChord({kCtrl}, 'Z');
     ASSERT_TRUE(WaitUntil([&] { return app.Count() == 8; })) << "one paste is one step";
     EXPECT_EQ(ReadBytes(app.HandOff()), loaded) << "a paste, like a drop, hands nothing over";
