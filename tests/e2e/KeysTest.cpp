@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/Bytes.h"
+#include "support/DataObject.h"
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
@@ -146,47 +147,6 @@ TEST_F(KeysTest, KeysThatOpenDialogsAndKeysWhileOneIsOpen) {
     }
 }
 
-// Files on the clipboard the way Explorer puts them there.
-void PutFilesOnClipboard(const std::vector<std::wstring>& paths) {
-    std::wstring names;
-    for (const auto& path : paths) names += path + L'\0';
-    names += L'\0';
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_HDROP, memory);
-    CloseClipboard();
-}
-
-struct Clipboard {
-    std::wstring text;
-    std::vector<std::wstring> files;
-};
-
-Clipboard ReadClipboard() {
-    Clipboard seen;
-    if (!OpenClipboard(nullptr)) return seen;
-    if (auto text = GetClipboardData(CF_UNICODETEXT)) {
-        seen.text = static_cast<const wchar_t*>(GlobalLock(text));
-        GlobalUnlock(text);
-    }
-    if (auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
-        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            wchar_t name[MAX_PATH] = {};
-            DragQueryFileW(drop, i, name, MAX_PATH);
-            seen.files.emplace_back(name);
-        }
-    }
-    CloseClipboard();
-    return seen;
-}
-
 TEST_F(KeysTest, CopyAndPasteThroughTheClipboard) {
     Program app(folder_.Path());
     StartWithSongs(app);
@@ -202,7 +162,7 @@ TEST_F(KeysTest, CopyAndPasteThroughTheClipboard) {
     ASSERT_TRUE(WaitUntil([&] { return ReadClipboard().text == L"D:\\Elsewhere\\Fifth.mp3"; }));
 
     const std::wstring a = folder_.Path() + L"Music\\b_pasted.mp3", b = folder_.Path() + L"Music\\a_pasted.mp3";
-    PutFilesOnClipboard({a, b});
+    ASSERT_TRUE(PutFilesOnClipboard({a, b}));
     PressChord({kCtrl}, 'V');
     ASSERT_TRUE(app.WaitForTitles({kFirst, kSecond, kThird, kFourth, kFifth, L"b pasted", L"a pasted", kSixth}))
         << "pasted files go in after the selected song, in the clipboard's order";
@@ -342,7 +302,7 @@ TEST_F(KeysTest, TypingJumpsToTheNextTitleThatStartsWithIt) {
                                        L"\u00c4rger"};
     std::vector<std::wstring> paths;
     for (const auto& name : names) paths.push_back(folder_.Path() + L"Music\\" + name + L".mp3");
-    PutFilesOnClipboard(paths);
+    ASSERT_TRUE(PutFilesOnClipboard(paths));
     app.ClickAt(app.RowPoint(0));
     PressChord({kCtrl}, 'V');
     ASSERT_TRUE(app.WaitForTitles(names));

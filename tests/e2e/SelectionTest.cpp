@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/Bytes.h"
+#include "support/DataObject.h"
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
@@ -42,48 +43,6 @@ std::vector<int> SelectedRows(const Program& app) {
 
 int FocusedRow(const Program& app) {
     return static_cast<int>(SendMessageW(app.List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-}
-
-// Files on the clipboard the way Explorer puts them there.
-void PutFilesOnClipboard(const std::vector<std::wstring>& paths) {
-    std::wstring names;
-    for (const auto& path : paths) names += path + L'\0';
-    names += L'\0';
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_HDROP, memory);
-    CloseClipboard();
-}
-
-struct ClipboardSeen {
-    std::wstring text;
-    std::vector<std::wstring> files;
-    bool operator==(const ClipboardSeen&) const = default;
-};
-
-ClipboardSeen ReadClipboard() {
-    ClipboardSeen seen;
-    if (!OpenClipboard(nullptr)) return seen;
-    if (auto text = GetClipboardData(CF_UNICODETEXT)) {
-        seen.text = static_cast<const wchar_t*>(GlobalLock(text));
-        GlobalUnlock(text);
-    }
-    if (auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
-        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            wchar_t name[MAX_PATH] = {};
-            DragQueryFileW(drop, i, name, MAX_PATH);
-            seen.files.emplace_back(name);
-        }
-    }
-    CloseClipboard();
-    return seen;
 }
 
 class SelectionTest : public SixSongsTest {
@@ -280,7 +239,7 @@ TEST_F(SelectionTest, DeleteMoveDragCopyAndPasteActOnEverySelectedSong) {
     // Paste after the last selected song; the pasted songs are the selection, and go with one undo.
     ScratchFolder elsewhere;
     const std::wstring one = elsewhere.Path() + L"Pasted_One.mp3", two = elsewhere.Path() + L"Pasted_Two.mp3";
-    PutFilesOnClipboard({one, two});
+    ASSERT_TRUE(PutFilesOnClipboard({one, two}));
     ClickRow(app, 2);
     ClickRow(app, 3, {kShift});
     PressChord({kCtrl}, 'V');

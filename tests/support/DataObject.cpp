@@ -1,5 +1,6 @@
 #include "support/DataObject.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -27,6 +28,38 @@ HGLOBAL Text(const std::wstring& text) {
     std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(memory);
     return memory;
+}
+
+bool PutFilesOnClipboard(const std::vector<std::wstring>& paths) {
+    HGLOBAL memory = FileList(paths);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_HDROP, memory) != nullptr;  // the clipboard owns it from here
+    if (!put) GlobalFree(memory);
+    CloseClipboard();
+    return put;
+}
+
+ClipboardSeen ReadClipboard() {
+    ClipboardSeen seen;
+    if (!OpenClipboard(nullptr)) return seen;
+    if (HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
+        seen.text = static_cast<const wchar_t*>(GlobalLock(text));
+        GlobalUnlock(text);
+    }
+    if (auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            wchar_t name[MAX_PATH] = {};
+            DragQueryFileW(drop, i, name, MAX_PATH);
+            seen.files.emplace_back(name);
+        }
+    }
+    CloseClipboard();
+    return seen;
 }
 
 namespace {

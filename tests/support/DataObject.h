@@ -1,7 +1,8 @@
 #pragma once
 
 // What a drag source hands over: an OLE data object holding one format in an HGLOBAL, and the memory for
-// a file list (CF_HDROP) or a text (CF_UNICODETEXT), as the shell makes them.
+// a file list (CF_HDROP) or a text (CF_UNICODETEXT), as the shell makes them; and the clipboard as
+// Explorer fills it and as a pasting program reads it.
 
 #include <windows.h>
 #include <ole2.h>
@@ -14,6 +15,17 @@ namespace veltra::test {
 // DROPFILES with wide names; the caller frees it (GlobalFree) once nothing uses it any more.
 HGLOBAL FileList(const std::vector<std::wstring>& paths);
 HGLOBAL Text(const std::wstring& text);
+
+// Files on the clipboard the way Explorer puts them there (CF_HDROP only); false when it could not be opened.
+bool PutFilesOnClipboard(const std::vector<std::wstring>& paths);
+
+// What the clipboard holds as text and as a file list.
+struct ClipboardSeen {
+    std::wstring text;
+    std::vector<std::wstring> files;
+    bool operator==(const ClipboardSeen&) const = default;
+};
+ClipboardSeen ReadClipboard();
 
 // One format, in an HGLOBAL that the object does not own; GetData hands out copies. Lives on its owner's
 // stack: its reference count only counts.
