@@ -698,18 +698,7 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             test::Click(big.Screen(big.RowPoint(kFirst)));
             ok = test::WaitClosely([&] { return big.Selected() == kFirst; }, 20s);
             Sleep(GetDoubleClickTime() + 50);
-            const POINT last = big.Screen(big.RowPoint(kFirst + kBlock - 1));
-            test::MoveMouse(last);
-            // Shift and the button in one call: a pointer move between them would let Wine's X11 driver
-            // take the X server's modifier keys (none held).
-            INPUT inputs[4]{};
-            for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
-            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-            inputs[1].type = inputs[2].type = INPUT_MOUSE;
-            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-            inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            SendInput(4, inputs, sizeof(INPUT));
+            test::ClickWithKeys(big.Screen(big.RowPoint(kFirst + kBlock - 1)), {VK_SHIFT});
             ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
             big.FinishPainting();
             // Asked from just above it: LVNI_SELECTED from the first row walks half a million rows under Wine.
@@ -728,15 +717,7 @@ void SelectionRows(const Setup& setup, std::vector<Row>& rows) {
             test::Click(big.Screen(big.RowPoint(kFrom)));
             ok = test::WaitClosely([&] { return big.Selected() == kFrom && SelectedCount(big) == 1; }, 20s);
             Sleep(GetDoubleClickTime() + 50);
-            test::MoveMouse(big.Screen(big.RowPoint(kFrom + kBlock - 1)));
-            INPUT inputs[4]{};
-            for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
-            inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-            inputs[1].type = inputs[2].type = INPUT_MOUSE;
-            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-            inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            SendInput(4, inputs, sizeof(INPUT));
+            test::ClickWithKeys(big.Screen(big.RowPoint(kFrom + kBlock - 1)), {VK_SHIFT});
             ok = ok && test::WaitClosely([&] { return SelectedCount(big) == kBlock; }, 60s);
             const POINT top = big.RowPoint(0), from = big.RowPoint(kFrom);  // the list back at its top
             const std::wstring moving = big.Title(kFrom);

@@ -52,32 +52,10 @@ protected:
         handOff_ = StampOf(app.HandOff());
     }
 
-    // A click on a row with these keys held; never the second click of a double-click. The keys go down
-    // and up around the button in one SendInput call, so the pointer's move to the row (which Wine's X11
-    // driver answers with the X server's own modifier keys) comes before them.
+    // A click on a row with these keys held; never the second click of a double-click.
     void ClickRow(const Program& app, int row, std::initializer_list<WORD> held = {}) {
         Sleep(GetDoubleClickTime() + 50);
-        const POINT at = app.Screen(app.RowPoint(row));
-        MoveMouse(at);
-        std::vector<INPUT> inputs;
-        const auto key = [&](WORD vk, bool up) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = vk;
-            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            inputs.push_back(input);
-        };
-        const auto button = [&](DWORD flag) {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            inputs.push_back(input);
-        };
-        for (const WORD vk : held) key(vk, false);
-        button(MOUSEEVENTF_LEFTDOWN);
-        button(MOUSEEVENTF_LEFTUP);
-        for (const WORD vk : held) key(vk, true);
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        ClickWithKeys(app.Screen(app.RowPoint(row)), held);
         Sleep(50);
     }
 

@@ -20,6 +20,10 @@ void MoveMouse(POINT screen);
 void MouseButton(DWORD flag);
 void Click(POINT screen, bool right = false);
 void DoubleClick(POINT screen);
+// A left click at a screen point with the keys held (Shift, Ctrl): the pointer moves there first, then the
+// keys go down and up around the button in one SendInput call, so that no pointer move comes between them
+// (Wine's X11 driver answers one with the X server's own modifier keys, none held). No pause after.
+void ClickWithKeys(POINT screen, std::initializer_list<WORD> held);
 // A key pressed and released, with Alt held around it when asked, and a short pause for it to arrive.
 void PressKey(WORD vk, bool alt = false);
 // A key pressed and released with no pause after, for timing what follows it.
