@@ -11,11 +11,16 @@ namespace veltra::test {
 
 namespace {
 
-void SendKey(WORD vk, bool up) {
+INPUT KeyInput(WORD vk, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void SendKey(WORD vk, bool up) {
+    INPUT input = KeyInput(vk, up);
     SendInput(1, &input, sizeof(input));
 }
 
@@ -55,23 +60,16 @@ void Click(POINT screen, bool right) {
 void ClickWithKeys(POINT screen, std::initializer_list<WORD> held) {
     MoveMouse(screen);
     std::vector<INPUT> inputs;
-    const auto key = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
     const auto button = [&](DWORD flag) {
         INPUT input{};
         input.type = INPUT_MOUSE;
         input.mi.dwFlags = flag;
         inputs.push_back(input);
     };
-    for (const WORD vk : held) key(vk, false);
+    for (const WORD vk : held) inputs.push_back(KeyInput(vk, false));
     button(MOUSEEVENTF_LEFTDOWN);
     button(MOUSEEVENTF_LEFTUP);
-    for (const WORD vk : held) key(vk, true);
+    for (const WORD vk : held) inputs.push_back(KeyInput(vk, true));
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -116,17 +114,10 @@ namespace veltra::test {
 
 void TapChord(std::initializer_list<WORD> held, WORD vk) {
     std::vector<INPUT> inputs;
-    const auto add = [&](WORD key, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD key : held) add(key, false);
-    add(vk, false);
-    add(vk, true);
-    for (auto key = std::rbegin(held); key != std::rend(held); ++key) add(*key, true);
+    for (WORD key : held) inputs.push_back(KeyInput(key, false));
+    inputs.push_back(KeyInput(vk, false));
+    inputs.push_back(KeyInput(vk, true));
+    for (auto key = std::rbegin(held); key != std::rend(held); ++key) inputs.push_back(KeyInput(*key, true));
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
