@@ -352,7 +352,7 @@ void PlNamesView::EnsureVisible(std::ptrdiff_t row) {
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    if (ListView_GetTopIndex(hwnd_) != top) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (ListView_GetTopIndex(hwnd_) != top) RedrawScrolledRows(hwnd_);
 }
 
 bool PlNamesView::TakeWheel(const MSG& msg) {

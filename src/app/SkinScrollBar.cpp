@@ -190,7 +190,14 @@ void ScrollListView(HWND list, int pixels) {
     DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
     ListView_Scroll(list, 0, pixels);
     DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
-    if (ListView_GetTopIndex(list) != top) InvalidateRect(list, nullptr, FALSE);
+    if (ListView_GetTopIndex(list) != top) RedrawScrolledRows(list);
+}
+
+void RedrawScrolledRows(HWND list) {
+    // RDW_NOFRAME with RDW_VALIDATE drops the frame's pending WM_NCPAINT: the list view's own scroll bar, out
+    // of sight beyond the frame, which Wine's visual style would draw in full (3-4 ms) after every scroll.
+    RedrawWindow(list, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+    InvalidateRect(list, nullptr, FALSE);
 }
 
 SkinScrollBar::~SkinScrollBar() {

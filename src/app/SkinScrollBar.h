@@ -21,6 +21,8 @@ class BarAccessible;
 // then draws its rows again: the list view redraws its own scroll bar on every scroll, unseen here but
 // 6-7 ms a time under Wine's visual style, where the rows cost 1-2 ms.
 void ScrollListView(HWND list, int pixels);
+// After a scroll made with the list view's redraw off: every row drawn again, and nothing of its frame.
+void RedrawScrolledRows(HWND list);
 
 class SkinScrollBar {
 public:
