@@ -266,14 +266,11 @@ void PlNamesView::ForgetStates() {
 // second, and the rows are drawn, and on the screen, before the list view is told the rest (under Wine a
 // window's drawing reaches the screen only while its thread waits for messages).
 void PlNamesView::PostSync() {
-    syncPosted_ = true;  // a timer set again starts its wait over
-    SetTimer(frame_, kSyncStatesTimerId, kTellRestMs, nullptr);
+    SetTimer(frame_, kSyncStatesTimerId, kTellRestMs, nullptr);  // set again, the timer starts its wait over
 }
 
 void PlNamesView::SyncStatesSlice() {
-    syncPosted_ = false;
     if (SyncStates(kTellSlice)) return;
-    syncPosted_ = true;
     SetTimer(frame_, kSyncStatesTimerId, USER_TIMER_MINIMUM, nullptr);
 }
 

@@ -62,8 +62,6 @@ public:
     void ForgetStates();
     // kSyncStatesTimerId: the next slice of states.
     void SyncStatesSlice();
-    // Whether the list view's states are the playlist's (for tests of the window, and the benchmarks).
-    bool StatesInStep() const { return mirror_ == list_.SelectedSongs() && !syncPosted_; }
     // The row at a point of the list's client area, -1 for none.
     std::ptrdiff_t RowAt(POINT client) const;
     // A change of a row's selection that the list view made itself (a client of its accessibility):
@@ -110,7 +108,6 @@ private:
     const Playlist& list_;
     Selection mirror_;  // the rows the list view has selected
     std::ptrdiff_t mirrorFocus_ = -1;
-    bool syncPosted_ = false;
     bool telling_ = false;
     mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
     HWND hwnd_ = nullptr;

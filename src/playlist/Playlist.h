@@ -114,7 +114,6 @@ public:
     std::size_t SelectedCount() const { return selection_.Count(); }
     bool IsSelected(std::size_t position) const { return selection_.Test(position); }
     std::ptrdiff_t Focused() const { return focus_; }
-    std::ptrdiff_t Anchor() const { return anchor_; }
     // "The selected song": the focused one when it is selected, else the first one selected; -1 for none.
     std::ptrdiff_t Selected() const;
     // Exactly this song, focused, and the anchor (a plain click or arrow key). -1 (or any position outside
