@@ -216,15 +216,16 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     // The list view sets its own scroll bar's range twice for every new count and redraws it each time;
     // under Wine with a visual style that is 5-7 ms a redraw. That bar lies outside the frame, so the
     // count changes while the control is not drawn (the system's own redraw switch, not the list view's,
-    // which would set the range again) and the frame is never redrawn. What was waiting to be drawn is
-    // drawn first, so that dropping the redraw never drops an older one, unless every row in view is
-    // drawn again anyway (a clear, say, after its popup uncovered some of them).
+    // which would set the range again) and the frame is never redrawn. What was waiting to be drawn in the
+    // rows (what a closed popup uncovered, say) waits again afterwards and is drawn once with the rest.
     const int top = ListView_GetTopIndex(hwnd_);
-    if (firstChanged > static_cast<std::size_t>(std::max(0, top))) UpdateWindow(hwnd_);
+    platform::UniqueRegion waiting(CreateRectRgn(0, 0, 0, 0));
+    const bool wasWaiting = waiting && GetUpdateRgn(hwnd_, waiting.get(), FALSE) > NULLREGION;
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
+    if (wasWaiting) InvalidateRgn(hwnd_, waiting.get(), FALSE);
     // Rows above the first changed one look as they did, unless the list scrolled.
     RECT changed{};
     GetClientRect(hwnd_, &changed);
@@ -251,8 +252,34 @@ void PlNamesView::ShowSelection() {
     // Scrolled first: the system's redraw switch in EnsureVisible validates the list, which would drop an
     // invalidation made before it.
     EnsureVisible(list_.Focused());
-    InvalidateRect(hwnd_, nullptr, FALSE);  // only the rows in view are drawn, from the playlist
+    InvalidateChangedLooks();
     if (!SyncStates(kTellNow)) PostSync();
+}
+
+// The rows are drawn from the playlist at once, whether or not the list view has been told yet (a long
+// change is told later). Drawing every row in view costs about 1 ms under Wine; a move or a click changes
+// the look of two.
+void PlNamesView::InvalidateChangedLooks() {
+    const int top = std::max(0, ListView_GetTopIndex(hwnd_));
+    const auto inView = static_cast<std::size_t>(std::max(0, visibleRows_));
+    const bool all = top != shownTop_ || shownLooks_.size() != inView;
+    if (all) {
+        shownLooks_.assign(inView, 0);
+        shownTop_ = top;
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    const std::ptrdiff_t focus = list_.Focused();
+    for (std::size_t i = 0; i < inView; ++i) {
+        const std::size_t row = static_cast<std::size_t>(top) + i;
+        const auto look = static_cast<std::uint8_t>((list_.IsSelected(row) ? 1 : 0) |
+                                                    (focus == static_cast<std::ptrdiff_t>(row) ? 2 : 0));
+        if (look == shownLooks_[i]) continue;
+        shownLooks_[i] = look;
+        if (all) continue;
+        RECT bounds{};
+        if (ListView_GetItemRect(hwnd_, static_cast<int>(row), &bounds, LVIR_BOUNDS))
+            InvalidateRect(hwnd_, &bounds, FALSE);
+    }
 }
 
 void PlNamesView::ForgetStates() {

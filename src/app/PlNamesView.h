@@ -19,7 +19,9 @@
 #include <commctrl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Layout.h"
 #include "SkinScrollBar.h"
@@ -55,8 +57,8 @@ public:
     // The rows shown.
     std::size_t Count() const { return static_cast<std::size_t>(ListView_GetItemCount(hwnd_)); }
     void RedrawRows(std::size_t first, std::size_t last);
-    // The playlist's selection or focus changed: the rows in view are drawn again, the focused one
-    // scrolled into view, and the list view's states follow.
+    // The playlist's selection or focus changed: the focused row is scrolled into view, the rows in view
+    // whose look changed are drawn again, and the list view's states follow.
     void ShowSelection();
     // The rows changed under the list view's states: they are cleared, and told again.
     void ForgetStates();
@@ -100,6 +102,9 @@ private:
     void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 
+    // Invalidates the rows in view whose selected or focused look is not the one last shown (all of them
+    // after a scroll), and keeps the looks now shown.
+    void InvalidateChangedLooks();
     // Tells the list view up to budget rows' states (a change of every row counting as all of them); false
     // when more is left.
     bool SyncStates(std::size_t budget);
@@ -109,6 +114,9 @@ private:
     Selection mirror_;  // the rows the list view has selected
     std::ptrdiff_t mirrorFocus_ = -1;
     bool telling_ = false;
+    // The rows in view from shownTop_ as the selection last showed them: bit 0 selected, bit 1 focused.
+    std::vector<std::uint8_t> shownLooks_;
+    int shownTop_ = -1;
     mutable std::wstring titleScratch_;  // the row being filled, its memory kept from row to row
     HWND hwnd_ = nullptr;
     HWND frame_ = nullptr;

@@ -64,6 +64,7 @@ using UniqueGdiObject = UniqueHandle<HGDIOBJ, DeleteGdiObject, NullHandle<HGDIOB
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject, NullHandle<HFONT>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject, NullHandle<HBITMAP>>;
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject, NullHandle<HBRUSH>>;
+using UniqueRegion = UniqueHandle<HRGN, DeleteGdiObject, NullHandle<HRGN>>;
 using UniqueMenu = UniqueHandle<HMENU, DestroyMenuHandle, NullHandle<HMENU>>;
 using UniqueAccel = UniqueHandle<HACCEL, DestroyAccelHandle, NullHandle<HACCEL>>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle, NullHandle<HICON>>;

@@ -256,6 +256,71 @@ TEST_F(SkinListTest, TheSelectionInTheSkinsAmberWithAFocusMark) {
     })) << "the selection dims while the list has not the keyboard";
 }
 
+// Only the rows whose look changes are drawn again after a change of the selection, so after each step
+// every row in view must show amber exactly when the list view has it selected, and the focus mark only on
+// the focused row: clicks, keys, a range, a toggled song, moves with Alt and a delete.
+TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
+    Program& app = StartWith(20);
+    if (HasFatalFailure()) return;
+    const RECT frame = ScreenRect(app.ListFrame());
+    const int page = Page(app);
+    const int rowHeight = app.Screen(app.RowPoint(1)).y - app.Screen(app.RowPoint(0)).y;
+    const auto rowRect = [&](int row) {
+        const int centre = app.Screen(app.RowPoint(row)).y;
+        return RECT{frame.left, centre - rowHeight / 2, frame.right, centre - rowHeight / 2 + rowHeight};
+    };
+    const COLORREF amber = app::kSkinListColours.selection, dark = app::kSkinListColours.selectionText;
+    const auto state = [&](int row) {
+        return static_cast<UINT>(
+            SendMessageW(app.List(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED | LVIS_FOCUSED));
+    };
+    // Which rows in view differ from their state, as "row:seen" pairs; empty when all agree.
+    const auto mismatches = [&] {
+        std::string wrong;
+        const int top = TopRow(app);
+        for (int row = top; row < top + page; ++row) {
+            const RECT place = rowRect(row);
+            const auto pixels = ScreenPixels(place);
+            const auto edge = ScreenPixels({place.left + 2, place.top, place.right - 20, place.top + 1});
+            const bool isAmber = std::count(pixels.begin(), pixels.end(), amber) > static_cast<long>(pixels.size()) / 2;
+            const bool marked = std::count(edge.begin(), edge.end(), isAmber ? dark : amber) > 3;
+            const UINT want = state(row);
+            if (isAmber != ((want & LVIS_SELECTED) != 0) || marked != ((want & LVIS_FOCUSED) != 0))
+                wrong += " " + std::to_string(row) + (isAmber ? ":amber" : ":black") + (marked ? "+mark" : "");
+        }
+        return wrong;
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a click on the third row", [&] { app.ClickAt(app.RowPoint(2)); }},
+        {"Down", [&] { PressKey(VK_DOWN); }},
+        {"Shift+Down twice",
+         [&] {
+             PressChord({VK_SHIFT}, VK_DOWN);
+             PressChord({VK_SHIFT}, VK_DOWN);
+         }},
+        {"Alt+Down, the range moved", [&] { PressKey(VK_DOWN, true); }},
+        {"Ctrl+click on the ninth row",
+         [&] {
+             Sleep(GetDoubleClickTime() + 50);
+             ClickWithKeys(app.Screen(app.RowPoint(8)), {VK_CONTROL});
+         }},
+        {"Ctrl+Up, the focus alone", [&] { PressChord({VK_CONTROL}, VK_UP); }},
+        {"Alt+Up, the scattered songs moved", [&] { PressKey(VK_UP, true); }},
+        {"Delete", [&] { PressKey(VK_DELETE); }},
+        {"Up", [&] { PressKey(VK_UP); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        app.FinishPainting();
+        std::string wrong;
+        EXPECT_TRUE(WaitUntil([&] { return (wrong = mismatches()).empty(); }, 3s))
+            << "after " << step.what << ":" << wrong;
+    }
+}
+
 // High contrast, switched on by the user, gives the list and its bar the system's colours; switched off,
 // the skin's come back (WM_SETTINGCHANGE). Needs a system that keeps the setting for other processes.
 TEST_F(SkinListTest, HighContrastKeepsTheSystemsColours) {
