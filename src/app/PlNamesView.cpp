@@ -451,10 +451,19 @@ bool PlNamesView::TitleFits(std::size_t row, const std::wstring& title) const {
 
 LRESULT PlNamesView::CustomDraw(NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
+    case CDDS_PREPAINT: {
+        // The part of the client area no row shows (under the skin's bar, and beyond the frame where the
+        // list view's own bar lies) is never drawn: whatever is waiting to be drawn there is dropped with
+        // this paint. Windows has validated all of it already; Wine keeps what the clipped paint cannot
+        // reach and sends WM_PAINT for it once more.
+        RECT unseen{};
+        GetClientRect(hwnd_, &unseen);
+        unseen.left = RowsWidth();
+        if (unseen.left < unseen.right) ValidateRect(hwnd_, &unseen);
         // Whatever scrolled the list (the wheel, a key, a drag at its edge) repaints it: the thumb follows.
         bar_.Follow();
         return highContrast_ ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
+    }
     case CDDS_ITEMPREPAINT:
         DrawRow(draw);
         return CDRF_SKIPDEFAULT;
