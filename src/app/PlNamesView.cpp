@@ -219,22 +219,32 @@ void PlNamesView::SetCount(std::size_t count, std::size_t firstChanged) {
     // which would set the range again) and the frame is never redrawn. What was waiting to be drawn in the
     // rows (what a closed popup uncovered, say) waits again afterwards and is drawn once with the rest.
     const int top = ListView_GetTopIndex(hwnd_);
+    const int before = ListView_GetItemCount(hwnd_);
     platform::UniqueRegion waiting(CreateRectRgn(0, 0, 0, 0));
     const bool wasWaiting = waiting && GetUpdateRgn(hwnd_, waiting.get(), FALSE) > NULLREGION;
     DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCountEx(hwnd_, rows, LVSICF_NOSCROLL);
     DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
-    if (wasWaiting) InvalidateRgn(hwnd_, waiting.get(), FALSE);
+    if (wasWaiting) InvalidateRgn(hwnd_, waiting.get(), TRUE);
     // Rows above the first changed one look as they did, unless the list scrolled.
-    RECT changed{};
-    GetClientRect(hwnd_, &changed);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    RECT changed = client;
     if (ListView_GetTopIndex(hwnd_) == top && firstChanged > static_cast<std::size_t>(top)) {
         const std::size_t below = firstChanged - static_cast<std::size_t>(top);
         changed.top = static_cast<LONG>(std::min<std::size_t>(below * static_cast<std::size_t>(rowHeight_),
                                                               static_cast<std::size_t>(changed.bottom)));
     }
     InvalidateRect(hwnd_, &changed, FALSE);
+    // Where rows went, no row is drawn: only the background, erased.
+    if (rows < before) {
+        RECT gone = client;
+        RECT last{};
+        if (rows > 0 && ListView_GetItemRect(hwnd_, rows - 1, &last, LVIR_BOUNDS))
+            gone.top = std::max(gone.top, last.bottom);
+        if (gone.top < gone.bottom) InvalidateRect(hwnd_, &gone, TRUE);
+    }
     SyncBar();
 }
 

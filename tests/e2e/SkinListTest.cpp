@@ -258,16 +258,19 @@ TEST_F(SkinListTest, TheSelectionInTheSkinsAmberWithAFocusMark) {
 
 // Only the rows whose look changes are drawn again after a change of the selection, so after each step
 // every row in view must show amber exactly when the list view has it selected, and the focus mark only on
-// the focused row: clicks, keys, a range, a toggled song, moves with Alt and a delete.
+// the focused row, and the rows past the last song empty: clicks, keys, a range, a toggled song, moves with
+// Alt, deletes and their undo, and a clear.
 TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
     Program& app = StartWith(20);
     if (HasFatalFailure()) return;
     const RECT frame = ScreenRect(app.ListFrame());
     const int page = Page(app);
-    const int rowHeight = app.Screen(app.RowPoint(1)).y - app.Screen(app.RowPoint(0)).y;
+    // The rows' places in view, measured while they all hold songs: a row past the end has none to ask.
+    const int firstCentre = app.Screen(app.RowPoint(0)).y;
+    const int rowHeight = app.Screen(app.RowPoint(1)).y - firstCentre;
     const auto rowRect = [&](int row) {
-        const int centre = app.Screen(app.RowPoint(row)).y;
-        return RECT{frame.left, centre - rowHeight / 2, frame.right, centre - rowHeight / 2 + rowHeight};
+        const int top = firstCentre - rowHeight / 2 + (row - TopRow(app)) * rowHeight;
+        return RECT{frame.left, top, frame.right, top + rowHeight};
     };
     const COLORREF amber = app::kSkinListColours.selection, dark = app::kSkinListColours.selectionText;
     const auto state = [&](int row) {
@@ -284,6 +287,11 @@ TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
             const auto edge = ScreenPixels({place.left + 2, place.top, place.right - 20, place.top + 1});
             const bool isAmber = std::count(pixels.begin(), pixels.end(), amber) > static_cast<long>(pixels.size()) / 2;
             const bool marked = std::count(edge.begin(), edge.end(), isAmber ? dark : amber) > 3;
+            if (row >= app.Count()) {  // past the last song: the list's background alone
+                if (std::count(pixels.begin(), pixels.end(), RGB(0, 0, 0)) != static_cast<long>(pixels.size()))
+                    wrong += " " + std::to_string(row) + ":not-empty";
+                continue;
+            }
             const UINT want = state(row);
             if (isAmber != ((want & LVIS_SELECTED) != 0) || marked != ((want & LVIS_FOCUSED) != 0))
                 wrong += " " + std::to_string(row) + (isAmber ? ":amber" : ":black") + (marked ? "+mark" : "");
@@ -311,6 +319,16 @@ TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
         {"Alt+Up, the scattered songs moved", [&] { PressKey(VK_UP, true); }},
         {"Delete", [&] { PressKey(VK_DELETE); }},
         {"Up", [&] { PressKey(VK_UP); }},
+        {"Ctrl+Z, the delete undone", [&] { PressChord({VK_CONTROL}, 'Z'); }},
+        {"End and Delete, the last song gone",
+         [&] {
+             PressKey(VK_END);
+             PressKey(VK_DELETE);
+         }},
+        {"Ctrl+Shift+Delete, every song gone",
+         [&] {
+             PressChord({VK_CONTROL, VK_SHIFT}, VK_DELETE);
+         }},
     };
     for (const Step& step : steps) {
         step.act();
