@@ -325,7 +325,12 @@ bool PlNamesView::SyncStates(std::size_t budget) {
     const std::ptrdiff_t focus = list_.Focused();
     if (focus != mirrorFocus_) {
         if (focus >= 0) {
-            ListView_SetItemState(hwnd_, static_cast<int>(focus), LVIS_FOCUSED, LVIS_FOCUSED);
+            // The focused row's selection in the same message, when it changes too (a click, a key, an undo).
+            const auto row = static_cast<std::size_t>(focus);
+            const bool on = want.Test(row);
+            const UINT mask = on != mirror_.Test(row) ? LVIS_FOCUSED | LVIS_SELECTED : LVIS_FOCUSED;
+            ListView_SetItemState(hwnd_, static_cast<int>(focus), LVIS_FOCUSED | (on ? LVIS_SELECTED : 0), mask);
+            mirror_.Set(row, on);
         } else if (mirrorFocus_ >= 0) {
             ListView_SetItemState(hwnd_, static_cast<int>(mirrorFocus_), 0, LVIS_FOCUSED);
         }
