@@ -380,6 +380,9 @@ void frmMain::OnCommand(UINT id) {
     if (!command || !command->run || !CanRun(*command)) return;
     command->run(*this);
     if (command->status.done && !command->status.one) bottomBar_.ShowStatus(command->status.done);
+    // What the command changed is drawn now, not after the input queued behind it (the keys of its chord
+    // going up, say), which the message loop would hand out first.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void frmMain::File_Click() { SendCommand(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }
