@@ -48,7 +48,7 @@ public:
     // The colours the rows are drawn in now.
     const ListColours& Colours() const { return colours_; }
     // NM_CUSTOMDRAW of the list: the rows in the list's colours, the selected ones (any number of them, as
-    // the list view's own item states have them) in the selection colour, the focused row marked.
+    // the playlist has them) in the selection colour, the focused row marked.
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 
     // Shows count rows, of which those from firstChanged on are new or different. Rows already shown

@@ -288,7 +288,8 @@ TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
             const bool isAmber = std::count(pixels.begin(), pixels.end(), amber) > static_cast<long>(pixels.size()) / 2;
             const bool marked = std::count(edge.begin(), edge.end(), isAmber ? dark : amber) > 3;
             if (row >= app.Count()) {  // past the last song: the list's background alone
-                if (std::count(pixels.begin(), pixels.end(), RGB(0, 0, 0)) != static_cast<long>(pixels.size()))
+                const COLORREF background = app::kSkinListColours.background;
+                if (std::count(pixels.begin(), pixels.end(), background) != static_cast<long>(pixels.size()))
                     wrong += " " + std::to_string(row) + ":not-empty";
                 continue;
             }
