@@ -381,8 +381,9 @@ void frmMain::OnCommand(UINT id) {
     command->run(*this);
     if (command->status.done && !command->status.one) bottomBar_.ShowStatus(command->status.done);
     // What the command changed is drawn now, not after the input queued behind it (the keys of its chord
-    // going up, say), which the message loop would hand out first.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // going up, say), which the message loop would hand out first. Not after "Exit": a null window would
+    // be the desktop, every window on it drawn.
+    if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void frmMain::File_Click() { SendCommand(menu_.Track(Popup::FileOpts, hwnd_, PopupAt(dpi_, Popup::FileOpts))); }

@@ -426,12 +426,24 @@ TEST_F(WindowTest, AboutBoxHasTheTitleAnIconAndOnlyOk) {
     EXPECT_TRUE(app.Running()) << "the About box only informs";
 }
 
+// Also while another program's window waits to be drawn and that program is busy: the program does not
+// wait on windows that are not its own.
 TEST_F(WindowTest, ExitEndsAtOnceWithSongsInTheList) {
     Program app(folder_.Path());
     StartWithSongs(app);
     const auto handOff = ReadBytes(app.HandOff());
+    WNDCLASSW busyClass{};
+    busyClass.lpfnWndProc = DefWindowProcW;
+    busyClass.hInstance = GetModuleHandleW(nullptr);
+    busyClass.lpszClassName = L"VeltraTestBusyWindow";
+    RegisterClassW(&busyClass);
+    HWND busy = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, busyClass.lpszClassName, L"busy", WS_POPUP, 900,
+                                600, 100, 100, nullptr, nullptr, busyClass.hInstance, nullptr);
+    ShowWindow(busy, SW_SHOWNOACTIVATE);
+    InvalidateRect(busy, nullptr, TRUE);  // and this thread answers no message until the program has ended
     app.ClickZone(kExitZone);
     const auto code = app.WaitForExit(5s);
+    DestroyWindow(busy);
     ASSERT_TRUE(code.has_value()) << "Exit ends the program without a question";
     EXPECT_EQ(*code, 0u);
     EXPECT_EQ(ReadBytes(app.HandOff()), handOff) << "the hand-off keeps what was last written";
