@@ -81,11 +81,22 @@ int SystemScrollBarWidth(int dpi) {
     return MulDiv(GetSystemMetrics(SM_CXVSCROLL), dpi, SystemDpi());
 }
 
+namespace {
+
+BOOL SystemHighContrast(HIGHCONTRASTW& contrast) {
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0);
+}
+
+HighContrastReader highContrastReader = SystemHighContrast;
+
+}  // namespace
+
+void SetHighContrastReader(HighContrastReader reader) { highContrastReader = reader ? reader : SystemHighContrast; }
+
 bool HighContrastOn() {
     HIGHCONTRASTW contrast{};
     contrast.cbSize = sizeof(contrast);
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    return highContrastReader(contrast) && (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 RepeatTiming KeyboardRepeat() {

@@ -23,6 +23,13 @@ int SystemScrollBarWidth(int dpi);
 // Whether the user has switched high contrast on (SPI_GETHIGHCONTRAST, HCF_HIGHCONTRASTON).
 bool HighContrastOn();
 
+// What HighContrastOn reads the setting with: fills the structure as SystemParametersInfoW does for
+// SPI_GETHIGHCONTRAST, FALSE when it cannot. The system's call unless a test has put another in its
+// place (nullptr puts the system's back): a system that keeps no high contrast switched on, as Wine, is
+// then tested as one that does.
+using HighContrastReader = BOOL (*)(HIGHCONTRASTW& contrast);
+void SetHighContrastReader(HighContrastReader reader);
+
 // The keyboard's repeat, which a held scroll-bar arrow follows too: the delay before the first repeat
 // and the time between repeats, in milliseconds.
 struct RepeatTiming {

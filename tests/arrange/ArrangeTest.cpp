@@ -171,10 +171,16 @@ TEST(Arrange, RemoveDuplicatesKeepsTheFirstOfEachPath) {
 }
 
 // Many songs drawn from fewer names, each written in random case and separators, against a set of the
-// names upper-cased one character at a time.
+// names upper-cased one character at a time by a table of their letters' capitals (e acute, omega and de
+// have capitals a file system folds to: U+00C9, U+03A9, U+0414).
 TEST(Arrange, RemoveDuplicatesAtScale) {
     std::mt19937 random(40000);
     const std::wstring letters = L"ab\u00e9\u03c9\u0434";
+    const std::wstring capitals = L"AB\u00c9\u03a9\u0414";
+    const auto upper = [&](wchar_t c) {
+        const std::size_t at = letters.find(c);
+        return at == std::wstring::npos ? c : capitals[at];
+    };
     SongStore songs;
     std::set<std::wstring> seen;
     std::vector<std::wstring> expected;
@@ -184,11 +190,11 @@ TEST(Arrange, RemoveDuplicatesAtScale) {
         for (unsigned n = name; n > 0; n /= letters.size()) path += letters[n % letters.size()];
         path += L".mp3";
         for (auto& c : path) {
-            if (random() % 2) c = FileNameUpcase(c);
+            if (random() % 2) c = upper(c);
             if (c == L'\\' && random() % 2) c = L'/';
         }
         std::wstring folded;
-        for (wchar_t c : path) folded += c == L'/' ? L'\\' : FileNameUpcase(c);
+        for (wchar_t c : path) folded += c == L'/' ? L'\\' : upper(c);
         if (seen.insert(folded).second) expected.push_back(path);
         songs.AddFile(path);
     }

@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <commctrl.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "support/Bytes.h"
 #include "support/Input.h"
+#include "support/KnownPixels.h"
 #include "support/ListPicture.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
@@ -24,18 +23,14 @@
 #include "support/WindowSearch.h"
 #include "Layout.h"
 #include "PlNamesView.h"
+#include "platform/MonitorDpi.h"
 #include "Skin.h"
 
 namespace veltra::test {
 namespace {
 
-// Layout units (96 DPI) to pixels, the program's rule: every edge on its own, floor(units * dpi / 96 + 1/2).
-LONG Edge(LONG units, int dpi) { return (2 * units * dpi + 96) / 192; }
-
-RECT Pixels(Zone zone, int dpi) {
-    return {Edge(zone.left, dpi), Edge(zone.top, dpi), Edge(zone.left + zone.width, dpi),
-            Edge(zone.top + zone.height, dpi)};
-}
+RECT Pixels(Zone zone, int dpi) { return KnownRect(zone, dpi); }
+LONG Edge(LONG units, int dpi) { return KnownEdge(units, dpi); }
 
 // The centre, the middle of each edge on the zone's outermost pixels, and two corners.
 std::vector<POINT> InsidePoints(const RECT& r) {
@@ -44,20 +39,10 @@ std::vector<POINT> InsidePoints(const RECT& r) {
             {cx, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.bottom - 1}};
 }
 
-// Pixels of the "< Dock" label's grey (128, 128, 128) on the screen inside the zone.
+// Pixels of the "< Dock" label's grey on the screen inside the zone (client pixels).
 int GreyPixels(const Program& app, const RECT& zone) {
-    HDC screen = GetDC(nullptr);
-    int grey = 0;
-    for (LONG y = zone.top; y < zone.bottom; ++y) {
-        for (LONG x = zone.left; x < zone.right; ++x) {
-            const POINT at = app.Screen({x, y});
-            const COLORREF c = GetPixel(screen, at.x, at.y);
-            const auto mid = [](int v) { return v >= 112 && v <= 144; };
-            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    return grey;
+    const POINT topLeft = app.Screen({zone.left, zone.top}), bottomRight = app.Screen({zone.right, zone.bottom});
+    return test::GreyPixels(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
 }
 
 void Button(DWORD flags) {
@@ -134,7 +119,7 @@ protected:
 
     void ExpectNothingAt(const Program& app, POINT click, const char* beside) {
         app.ClickAt(click);
-        Sleep(300);
+        ASSERT_TRUE(app.InputHandled()) << "the click beside " << beside << " was not taken";
         EXPECT_EQ(OpenPopup(), nullptr) << "a click at " << click.x << "," << click.y << " beside " << beside;
         if (HWND popup = OpenPopup()) {
             PressKey(VK_ESCAPE);
@@ -257,11 +242,29 @@ TEST_P(DpiTest, WindowSizeAndEveryZoneAtItsCentreAndEdges) {
     EXPECT_TRUE(app.WaitForExit(5s).has_value()) << "Exit at its bottom-right pixel";
 }
 
-// The list's scroll bar at this scale: on the pixels the layout rule gives, right of the rows, every pixel
-// of its arrows, track and thumb in the skin's colours where the drawing rule puts them; after a click on
-// the lower arrow the thumb is drawn where the new top row puts it.
-TEST_P(DpiTest, TheListsScrollBarOnThePixelsTheRuleGives) {
+// The list of 300 songs at each scale, as known values: the list's height in pixels and its page (whole
+// rows of the list's font), and the thumb's top after one step down, worked out by hand: the thumb has its
+// least length (the page is a tiny share of 300 rows), its travel is the height less both arrows and the
+// thumb, and one row of the 300 - page that can be at the top moves it travel / (300 - page) pixels,
+// rounded (at 96 DPI 95 / 287: none).
+struct ScrolledBar {
+    int dpi, height, page, steppedTop;
+};
+constexpr ScrolledBar kScrolledBars[] = {
+    {.dpi = 96, .height = 143, .page = 13, .steppedTop = 12},   // 95 / 287: none
+    {.dpi = 120, .height = 182, .page = 14, .steppedTop = 15},  // 122 / 286: none
+    {.dpi = 144, .height = 221, .page = 13, .steppedTop = 19},  // 149 / 287: 0.52, one pixel
+    {.dpi = 192, .height = 286, .page = 13, .steppedTop = 25},  // 190 / 287: 0.66, one pixel
+};
+
+// The list's scroll bar at this scale: on the known pixels, right of the rows, every pixel of its arrows,
+// track and thumb in the skin's colours where the known bar has them; after a click on the lower arrow the
+// thumb is where the step puts it, and after End at the bottom of the track.
+TEST_P(DpiTest, TheListsScrollBarOnTheKnownPixels) {
     const auto [logPixels, dpi] = GetParam();
+    const ScrolledBar* known = nullptr;
+    for (const ScrolledBar& c : kScrolledBars) known = c.dpi == dpi ? &c : known;
+    ASSERT_NE(known, nullptr) << "no known bar at " << dpi << " DPI";
     std::string m3u;
     for (int i = 0; i < 300; ++i) m3u += "Song " + std::to_string(i) + ".mp3\r\n";
     const std::wstring playlist = folder_.Path() + L"songs.m3u";
@@ -280,32 +283,41 @@ TEST_P(DpiTest, TheListsScrollBarOnThePixelsTheRuleGives) {
     GetWindowRect(app.ListFrame(), &frame);
     GetWindowRect(app.ScrollBar(), &bar);
     const POINT origin = app.Screen({0, 0});
-    const RECT expected = BarPlace(dpi, frame.bottom - frame.top);
+    ASSERT_EQ(frame.bottom - frame.top, known->height) << "dpi " << dpi << ": the list's height";
+    ASSERT_EQ(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0), known->page) << "dpi " << dpi;
+    const RECT expected = BarPlace(dpi, known->height);
     EXPECT_EQ(bar.left - origin.x, expected.left) << "dpi " << dpi;
     EXPECT_EQ(bar.right - origin.x, expected.right) << "dpi " << dpi;
     EXPECT_EQ(bar.top - origin.y, expected.top) << "dpi " << dpi;
     EXPECT_EQ(bar.bottom, frame.bottom) << "dpi " << dpi;
     EXPECT_EQ(bar.right, frame.right) << "dpi " << dpi;
 
-    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-    const auto page = static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETCOUNTPERPAGE, 0, 0));
-    const auto differs = [&](std::string* where) {
-        const ScrollRows rows{300, page, static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0))};
-        return DifferingPixels(ScreenPixels(bar), BarPicture(width, height, dpi, rows, app::kSkinListColours), width,
-                               where);
-    };
+    const BarShape shape = KnownBar(dpi, known->height);
+    ASSERT_EQ(bar.right - bar.left, shape.width) << "dpi " << dpi;
     std::string where;
-    EXPECT_TRUE(WaitUntil([&] { return differs(nullptr) == 0; }, 3s))
-        << "dpi " << dpi << ": " << differs(&where) << " of " << width * height << " pixels differ:" << where;
+    const auto differs = [&](const BarShape& want, std::string* places) {
+        return DifferingPixels(ScreenPixels(bar), BarPicture(want, app::kSkinListColours), want.width, places);
+    };
+    const auto expectBar = [&](const BarShape& want, const char* when) {
+        where.clear();
+        EXPECT_TRUE(WaitUntil([&] { return differs(want, nullptr) == 0; }, 3s))
+            << "dpi " << dpi << " " << when << ": " << differs(want, &where) << " of " << want.width * want.height
+            << " pixels differ:" << where;
+    };
+    expectBar(WithThumbAt(shape, shape.arrow), "at the top");
 
     app.ClickAt({(bar.left + bar.right) / 2 - origin.x, bar.bottom - 2 - origin.y});
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0) == 1; }));
-    EXPECT_TRUE(WaitUntil([&] { return differs(nullptr) == 0; }, 3s))
-        << "dpi " << dpi << " after a step: " << differs(&where) << " pixels differ:" << where;
+    expectBar(WithThumbAt(shape, known->steppedTop), "after a step");
+
+    // End, in the list (a click on a row gives it the keyboard): the last page, the thumb at the track's end.
+    Sleep(GetDoubleClickTime() + 50);
+    app.ClickAt(app.RowPoint(1));
+    PressKey(VK_END);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(app.List(), LVM_GETTOPINDEX, 0, 0) == 300 - known->page; }));
+    expectBar(WithThumbAt(shape, known->height - shape.arrow - shape.minThumb), "at the end");
 }
 
-// The program's scale against the rule the drawing script paints the buttons by, for every DPI it takes,
-// and what it makes of DPI values outside its range.
 // The pixels a text leaves on a white bitmap when drawn in black with the font, as the list's DC draws it
 // (ExtTextOutW, with the fonts the system links to the face for letters it lacks).
 std::vector<COLORREF> Drawn(HDC like, HFONT font, const std::wstring& text) {
@@ -407,14 +419,79 @@ TEST(ListFont, TrueTypeAndTitlesInEveryScriptDrawn) {
     ReleaseDC(view.Handle(), dc);
 }
 
-TEST(DpiScale, EveryZoneOnThePixelsTheScriptPaintsItsButtonOn) {
-    for (int dpi = app::Dpi::kMin; dpi <= app::Dpi::kMax; ++dpi) {
+// High contrast as Windows reports it once the user switches it on: the list and its bar drawn in the
+// system's colours, and the skin's again once it is off. Wine keeps no high contrast switched on
+// (SPI_SETHIGHCONTRAST does not stay), so the program's reader of the setting answers with the structure
+// as the system fills it, HCF_HIGHCONTRASTON set or not; the list is the program's own, on the screen.
+TEST(HighContrast, TheListAndItsBarInTheSystemsColoursWhileItIsOn) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    static bool on = false;
+    platform::SetHighContrastReader([](HIGHCONTRASTW& contrast) -> BOOL {
+        contrast.dwFlags = HCF_AVAILABLE | (on ? HCF_HIGHCONTRASTON : 0);
+        return TRUE;
+    });
+    struct Restore {
+        ~Restore() { platform::SetHighContrastReader(nullptr); }
+    } restore;
+    TestWindow parent([](UINT, WPARAM, LPARAM) { return false; });
+    SetWindowPos(parent.Handle(), HWND_TOPMOST, 0, 0, 320, 360, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    Playlist songs;
+    for (int i = 0; i < 40; ++i)
+        songs.Append(L"Song " + std::to_wstring(i), L"C:\\Music\\" + std::to_wstring(i) + L".mp3");
+    app::PlNamesView view(songs);
+    ASSERT_TRUE(view.Create(parent.Handle(), GetModuleHandleW(nullptr), app::Dpi(96)));
+    view.SetCount(40);
+
+    RECT bar{}, frame{};
+    GetWindowRect(view.ScrollBar(), &bar);
+    GetWindowRect(view.Frame(), &frame);
+    ASSERT_EQ(frame.bottom - frame.top, 143);
+    // 40 rows, 13 in view: the thumb 38 pixels at the top of the track (as the accessibility test works out).
+    BarShape shape = KnownBar(96, 143);
+    shape.thumbTop = 12;
+    shape.thumbBottom = 12 + 38;
+    const app::ListColours system = {
+        GetSysColor(COLOR_WINDOW),        GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHT),
+        GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+        GetSysColor(COLOR_SCROLLBAR),     GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
+        GetSysColor(COLOR_BTNTEXT),       GetSysColor(COLOR_HIGHLIGHT)};
+    ASSERT_NE(system.track, app::kSkinListColours.track) << "the system's colours differ from the skin's here";
+    const auto differs = [&](const app::ListColours& colours, std::string* where = nullptr) {
+        return DifferingPixels(ScreenPixels(bar), BarPicture(shape, colours), shape.width, where);
+    };
+    const auto drawnIn = [&](const app::ListColours& colours) {
+        return PumpUntil([&] { return IsWindowVisible(view.ScrollBar()) && differs(colours) == 0; }, 3s);
+    };
+    std::string where;
+    EXPECT_TRUE(drawnIn(app::kSkinListColours)) << "off: " << differs(app::kSkinListColours, &where) << ":" << where;
+
+    on = true;
+    view.UpdateColours();  // as the window does on WM_SETTINGCHANGE
+    EXPECT_TRUE(drawnIn(system)) << "on: " << differs(system, &where) << " pixels differ:" << where;
+    EXPECT_EQ(ListView_GetBkColor(view.Handle()), system.background) << "the rows on the system's window colour";
+    EXPECT_EQ(ListView_GetTextColor(view.Handle()), system.text);
+
+    on = false;
+    view.UpdateColours();
+    where.clear();
+    EXPECT_TRUE(drawnIn(app::kSkinListColours))
+        << "off again: " << differs(app::kSkinListColours, &where) << ":" << where;
+    EXPECT_EQ(ListView_GetBkColor(view.Handle()), app::kSkinListColours.background);
+}
+
+// The program's scale on every zone, the list and the window, against the known pixels at each DPI of the
+// table (the skin script paints the buttons on the same pixels), and what it makes of DPI values outside
+// its range.
+TEST(DpiScale, EveryZoneOnTheKnownPixels) {
+    std::vector<app::Box> boxes = {app::kPlNames, app::kDock, {0, 0, app::kClientWidth, app::kClientHeight}};
+    for (const app::ZonePlace& place : app::kHotZones) boxes.push_back(place.box);
+    for (const int dpi : kKnownDpis) {
         const app::Dpi scale(dpi);
-        for (const app::ZonePlace& place : app::kHotZones) {
-            const RECT got = scale.Scale(place.box);
-            const RECT want = Pixels({place.box.left, place.box.top, place.box.width, place.box.height}, dpi);
-            ASSERT_TRUE(EqualRect(&got, &want))
-                << "zone at " << place.box.left << "," << place.box.top << ", dpi " << dpi;
+        for (const app::Box& box : boxes) {
+            const RECT got = scale.Scale(box), want = KnownRect(box, dpi);
+            EXPECT_TRUE(EqualRect(&got, &want)) << "box at " << box.left << "," << box.top << ", dpi " << dpi << ": "
+                                                << got.left << "," << got.top << "-" << got.right << "," << got.bottom;
         }
     }
     struct Case {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/Layout.h"
-#include "playlist/ScrollPlace.h"
 #include "support/Bytes.h"
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
@@ -243,14 +242,16 @@ TEST(AccessibleScrollBar, RoleValuePartsAndPageActions) {
             EXPECT_EQ(NameOf(bar, part.id), part.name);
             EXPECT_EQ(IntOf(bar, part.id, false), part.role) << part.id;
         }
-        // The thumb where the rule draws it for the top row.
+        // The thumb where it is drawn for the top row, worked out by hand: the bar 143 pixels high, 13 of
+        // the 40 rows shown, so of the 119-pixel track between the 12-pixel arrows the thumb takes 13/40,
+        // 38.7 pixels, cut to 38; at the top of the track.
         RECT place{};
         GetWindowRect(app.ScrollBar(), &place);
-        const BarLength length{static_cast<int>(place.bottom - place.top), app::kBarArrowHeight, app::kBarMinThumb};
-        const ThumbPlace thumb = ThumbFor({40, static_cast<std::size_t>(page), 0}, length);
+        ASSERT_EQ(place.bottom - place.top, 143);
+        ASSERT_EQ(page, 13);
         const RECT position = PlaceOf(bar, 3);
-        EXPECT_EQ(position.top, place.top + thumb.top);
-        EXPECT_EQ(position.bottom, place.top + thumb.bottom);
+        EXPECT_EQ(position.top, place.top + 12);
+        EXPECT_EQ(position.bottom, place.top + 12 + 38);
         EXPECT_EQ(position.left, place.left);
         EXPECT_EQ(position.right, place.right);
 

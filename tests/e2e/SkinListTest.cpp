@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/Layout.h"
-#include "playlist/ScrollPlace.h"
 #include "support/Bytes.h"
 #include "support/Input.h"
 #include "support/ListPicture.h"
@@ -35,24 +34,17 @@ RECT ScreenRect(HWND window) {
     return place;
 }
 
-// The list's rows as the bar stands for them now, read from the list view as any program can.
-ScrollRows RowsOf(const Program& app) {
-    return {static_cast<std::size_t>(app.Count()), static_cast<std::size_t>(Page(app)),
-            static_cast<std::size_t>(TopRow(app))};
+// The bar at 100 % for the list's height: its measures known (KnownBar), its thumb not yet placed.
+BarShape BarOf(const Program& app) {
+    const RECT bar = ScreenRect(app.ScrollBar());
+    return KnownBar(96, static_cast<int>(bar.bottom - bar.top));
 }
 
-BarLength LengthOf(const Program& app, int dpi = 96) {
-    const RECT bar = ScreenRect(app.ScrollBar());
-    return {static_cast<int>(bar.bottom - bar.top), static_cast<int>(EdgeAt(app::kBarArrowHeight, dpi)),
-            static_cast<int>(EdgeAt(app::kBarMinThumb, dpi))};
-}
-
-// Pixels of the bar on the screen that differ from the rule's drawing of it for the rows shown now.
-int BarDiffers(const Program& app, std::string* where = nullptr) {
-    const RECT bar = ScreenRect(app.ScrollBar());
-    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-    return DifferingPixels(ScreenPixels(bar), BarPicture(width, height, 96, RowsOf(app), app::kSkinListColours), width,
-                           where);
+// Pixels of the bar on the screen that differ from the known bar with its thumb's top at thumbTop.
+int BarDiffers(const Program& app, int thumbTop, std::string* where = nullptr) {
+    const BarShape want = WithThumbAt(BarOf(app), thumbTop);
+    return DifferingPixels(ScreenPixels(ScreenRect(app.ScrollBar())), BarPicture(want, app::kSkinListColours),
+                           want.width, where);
 }
 
 void Wheel(POINT screen, int clicks) {
@@ -95,10 +87,14 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
     const RECT window = ScreenRect(app.Window());
     const int selected = app.Selected();
 
-    // The bar stands right of the rows, on the pixels the rule gives, drawn as the rule draws it.
+    // The bar stands right of the rows, on the known pixels, drawn as the known bar is. At 100 % the list is
+    // 143 pixels high with 13 rows: of the track between the 12-pixel arrows, 119 pixels, the thumb of 24
+    // (the page's share of 100,000 rows is less) travels 95, for the 99,987 rows that can be at the top.
     ASSERT_TRUE(IsWindowVisible(app.ScrollBar()));
     const RECT frame = ScreenRect(app.ListFrame());
     const RECT bar = ScreenRect(app.ScrollBar());
+    ASSERT_EQ(frame.bottom - frame.top, 143);
+    ASSERT_EQ(Page(app), 13);
     const RECT expected = BarPlace(96, frame.bottom - frame.top);
     const POINT origin = app.Screen({0, 0});
     EXPECT_EQ(bar.left - origin.x, expected.left);
@@ -106,85 +102,82 @@ TEST_F(SkinListTest, TheBarIsDraggedPagedSteppedAndWheeledOnAHundredThousandSong
     EXPECT_EQ(bar.top - origin.y, expected.top);
     EXPECT_EQ(bar.bottom, frame.bottom);
     EXPECT_EQ(bar.right, frame.right) << "the bar lies at the right edge of the list";
+    constexpr int kTopThumb = 12, kEndThumb = 12 + 95, kPage = 13, kLast = kSongs - kPage;
     std::string where;
-    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
-        << BarDiffers(app, &where) << " pixels differ:" << where;
+    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kTopThumb) == 0; }, 3s))
+        << BarDiffers(app, kTopThumb, &where) << " pixels differ:" << where;
 
-    const int page = Page(app);
-    const int last = kSongs - page;
-    const BarLength length = LengthOf(app);
     const LONG x = (bar.left + bar.right) / 2;
     const auto clickBar = [&](int along) {
         Sleep(GetDoubleClickTime() + 50);  // not the second click of a double-click
         Click({x, bar.top + along});
     };
 
-    // The thumb dragged to the middle of its travel: the list follows while the button is still down.
+    // The thumb dragged from its middle (24 pixels down) by 47 pixels, to the middle of its travel: the list
+    // follows while the button is still down, to row 47 / 95 of 99,987 = 49,467.25, rounded.
     {
-        const ThumbPlace thumb = ThumbFor(RowsOf(app), length);
-        const int travel = length.length - 2 * length.arrow - (thumb.bottom - thumb.top);
-        const int targetTop = length.arrow + travel / 2;
-        const POINT grab = {x, bar.top + (thumb.top + thumb.bottom) / 2};
+        constexpr int kMiddleThumb = kTopThumb + 47, kMiddle = 49467;
+        const POINT grab = {x, bar.top + kTopThumb + 12};
         MoveMouse(grab);
         MouseButton(MOUSEEVENTF_LEFTDOWN);
-        for (int step = 1; step <= 5; ++step) MoveMouse({x, grab.y + (targetTop - thumb.top) * step / 5});
-        const auto middle = static_cast<int>(TopForThumb(targetTop, RowsOf(app), length));
-        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == middle; }, 3s))
-            << "the list shows row " << TopRow(app) << " at its top while the thumb is held, not " << middle;
+        for (int step = 1; step <= 5; ++step) MoveMouse({x, grab.y + 47 * step / 5});
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kMiddle; }, 3s))
+            << "the list shows row " << TopRow(app) << " at its top while the thumb is held, not " << kMiddle;
         MouseButton(MOUSEEVENTF_LEFTUP);
-        EXPECT_GT(middle, kSongs / 2 - 2000);
-        EXPECT_LT(middle, kSongs / 2 + 2000);
-        EXPECT_EQ(TopRow(app), middle);
-        EXPECT_EQ(app.Title(middle), SongTitle(middle));
-        EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
-            << BarDiffers(app, &where) << " pixels differ after the drag to the middle:" << where;
+        EXPECT_EQ(TopRow(app), kMiddle);
+        EXPECT_EQ(app.Title(kMiddle), SongTitle(kMiddle));
+        EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kMiddleThumb) == 0; }, 3s))
+            << BarDiffers(app, kMiddleThumb, &where) << " pixels differ after the drag to the middle:" << where;
 
-        // A click on the track above the thumb pages up, one below it pages down.
-        clickBar(length.arrow + 2);
-        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == middle - page; })) << "page up: top row " << TopRow(app);
-        clickBar(ThumbFor(RowsOf(app), length).bottom + 2);
-        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == middle; })) << "page down: top row " << TopRow(app);
+        // A click on the track above the thumb pages up, one below it pages down; a page (13 rows) moves the
+        // thumb less than half a pixel.
+        clickBar(kTopThumb + 2);
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kMiddle - kPage; })) << "page up: top row " << TopRow(app);
+        EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kMiddleThumb) == 0; }, 3s));
+        clickBar(kMiddleThumb + 24 + 2);
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kMiddle; })) << "page down: top row " << TopRow(app);
     }
 
-    // Dragged past the bar's end: the last page, the last song in view.
+    // Dragged past the bar's end: the last page, the last song in view, the thumb at the end of the track.
     {
-        const ThumbPlace thumb = ThumbFor(RowsOf(app), length);
-        const POINT grab = {x, bar.top + (thumb.top + thumb.bottom) / 2};
+        const POINT grab = {x, bar.top + 59 + 12};
         MoveMouse(grab);
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         for (int step = 1; step <= 4; ++step) MoveMouse({x, grab.y + 60 * step});
         MouseButton(MOUSEEVENTF_LEFTUP);
-        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last; }, 3s)) << "top row " << TopRow(app);
-        EXPECT_EQ(TopRow(app) + page, kSongs) << "the last song is the last row in view";
-        EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
-            << BarDiffers(app, &where) << " pixels differ at the end:" << where;
+        EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kLast; }, 3s)) << "top row " << TopRow(app);
+        EXPECT_EQ(TopRow(app) + Page(app), kSongs) << "the last song is the last row in view";
+        EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kEndThumb) == 0; }, 3s))
+            << BarDiffers(app, kEndThumb, &where) << " pixels differ at the end:" << where;
     }
 
-    // An arrow clicked steps one row; held, it repeats at the keyboard's rate until it is let go.
-    clickBar(length.arrow / 2);
-    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last - 1; })) << "line up: top row " << TopRow(app);
-    clickBar(length.length - length.arrow / 2);
-    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == last; })) << "line down: top row " << TopRow(app);
+    // An arrow clicked steps one row; held, it repeats at the keyboard's rate until it is let go. The hold
+    // lasts until the list has moved 20 rows, bounded at 30 s: ten times the 3 s that 20 repeats take at the
+    // slowest repeat the system offers (a 1 s delay, then 2.5 a second); at the test system's rate they take
+    // under a second.
+    clickBar(6);
+    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kLast - 1; })) << "line up: top row " << TopRow(app);
+    clickBar(143 - 6);
+    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) == kLast; })) << "line down: top row " << TopRow(app);
     Sleep(GetDoubleClickTime() + 50);
-    MoveMouse({x, bar.top + length.arrow / 2});
+    MoveMouse({x, bar.top + 6});
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    Sleep(1500);
-    const int held = TopRow(app);
+    EXPECT_TRUE(WaitUntil([&] { return TopRow(app) <= kLast - 20; }, 30s)) << "the held arrow repeated";
     MouseButton(MOUSEEVENTF_LEFTUP);
-    EXPECT_LE(held, last - 5) << "the held arrow repeated";
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
+    // The release was taken: the arrow is no longer drawn held (20 rows move the thumb under a pixel).
+    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kEndThumb) == 0; }, 3s))
+        << BarDiffers(app, kEndThumb, &where) << " pixels differ after the arrow:" << where;
     const int released = TopRow(app);
-    EXPECT_LE(released - held, 0);
-    Sleep(300);
+    // A repeat left running would move the list within its period; three of the slowest periods (400 ms) pass.
+    Sleep(1200);
     EXPECT_EQ(TopRow(app), released) << "nothing repeats once the arrow is let go";
-    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
-        << BarDiffers(app, &where) << " pixels differ after the arrow:" << where;
 
     // The wheel over the rows scrolls the list view as always; the bar follows it.
     Wheel({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2}, 2);
     EXPECT_TRUE(WaitUntil([&] { return TopRow(app) < released; })) << "the wheel scrolled the list up";
-    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app) == 0; }, 3s))
-        << BarDiffers(app, &where) << " pixels differ after the wheel:" << where;
+    EXPECT_TRUE(WaitUntil([&] { return BarDiffers(app, kEndThumb) == 0; }, 3s))
+        << BarDiffers(app, kEndThumb, &where) << " pixels differ after the wheel:" << where;
 
     // Nothing else moved.
     EXPECT_EQ(app.Count(), kSongs);
@@ -338,52 +331,6 @@ TEST_F(SkinListTest, EveryRowInViewLooksAsTheSelectionHasIt) {
         EXPECT_TRUE(WaitUntil([&] { return (wrong = mismatches()).empty(); }, 3s))
             << "after " << step.what << ":" << wrong;
     }
-}
-
-// High contrast, switched on by the user, gives the list and its bar the system's colours; switched off,
-// the skin's come back (WM_SETTINGCHANGE). Needs a system that keeps the setting for other processes.
-TEST_F(SkinListTest, HighContrastKeepsTheSystemsColours) {
-    const auto setContrast = [](bool on) {
-        HIGHCONTRASTW contrast{};
-        contrast.cbSize = sizeof(contrast);
-        contrast.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
-        return SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof(contrast), &contrast, SPIF_SENDCHANGE) != FALSE;
-    };
-    const auto contrastOn = [] {
-        HIGHCONTRASTW contrast{};
-        contrast.cbSize = sizeof(contrast);
-        return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
-               (contrast.dwFlags & HCF_HIGHCONTRASTON);
-    };
-    const bool set = setContrast(true);
-    if (!set || !contrastOn()) {
-        setContrast(false);
-        GTEST_SKIP() << "this system does not keep high contrast switched on (SPI_SETHIGHCONTRAST "
-                     << (set ? "succeeded" : "failed") << ", SPI_GETHIGHCONTRAST reads it off)";
-    }
-    struct Restore {
-        std::function<bool(bool)> set;
-        ~Restore() { set(false); }
-    } restore{setContrast};
-    Program& app = StartWith(40);
-    if (HasFatalFailure()) return;
-    const app::ListColours system = {
-        GetSysColor(COLOR_WINDOW),        GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHT),
-        GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
-        GetSysColor(COLOR_SCROLLBAR),     GetSysColor(COLOR_BTNFACE),    GetSysColor(COLOR_BTNTEXT),
-        GetSysColor(COLOR_BTNTEXT),       GetSysColor(COLOR_HIGHLIGHT)};
-    const RECT bar = ScreenRect(app.ScrollBar());
-    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-    const auto differs = [&](const app::ListColours& colours) {
-        return DifferingPixels(ScreenPixels(bar), BarPicture(width, height, 96, RowsOf(app), colours), width);
-    };
-    EXPECT_TRUE(WaitUntil([&] { return differs(system) == 0; }, 3s)) << differs(system) << " pixels differ";
-    const RECT frame = ScreenRect(app.ListFrame());
-    const auto rows = ScreenPixels({frame.left, frame.bottom - 2, frame.right, frame.bottom - 1});
-    EXPECT_GT(std::count(rows.begin(), rows.end(), system.background), static_cast<long>(rows.size()) / 2)
-        << "the rows on the system's window colour";
-    setContrast(false);
-    EXPECT_TRUE(WaitUntil([&] { return differs(app::kSkinListColours) == 0; }, 3s)) << "the skin's colours are back";
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Layout.h"
-#include "playlist/ScrollPlace.h"
 
 namespace veltra::test {
 
@@ -17,18 +17,40 @@ namespace veltra::test {
 // the X server each under Wine).
 std::vector<COLORREF> ScreenPixels(const RECT& screen);
 
-// Layout units to pixels, the program's rule: every edge on its own, floor(units * dpi / 96 + 1/2).
-LONG EdgeAt(LONG units, int dpi);
-
-// The bar's place in the window's client pixels for this DPI and the list's height in pixels.
+// The bar's place in the window's client pixels at a DPI of kKnownDpis, each edge from the table of known
+// pixels, for the list's height in pixels.
 RECT BarPlace(int dpi, LONG listHeight);
 
-// The bar of width x height pixels for these rows, drawn by the rule: arrow buttons of kBarArrowHeight at
-// both ends with a triangle of rows one pixel high, a third of the width tall, from a point one or two
-// pixels wide; the track between; the thumb (ThumbFor, at least kBarMinThumb) inset kBarThumbInset from
-// both sides. Row by row, as ScreenPixels reads it.
-std::vector<COLORREF> BarPicture(int width, int height, int dpi, const ScrollRows& rows,
-                                 const app::ListColours& colours);
+// The scroll bar as it must look, every measure a known value (KnownBar gives them per DPI, worked out by
+// hand): arrow buttons of `arrow` pixels at both ends, each with a solid triangle of glyphRows rows one
+// pixel high, from a point of one or two pixels (pointLeft..pointRight) growing a pixel on each side per
+// row, its point glyphTop pixels below the top of the upper button and as far above the bottom of the
+// lower one; the track between; the thumb from thumbTop to thumbBottom, inset from both sides.
+struct BarShape {
+    int width = 0, height = 0;
+    int arrow = 0;
+    int glyphTop = 0, glyphRows = 0;
+    int pointLeft = 0, pointRight = 0;
+    int inset = 0;
+    int minThumb = 0;  // the thumb's length whenever the rows far outnumber the page
+    int thumbTop = 0, thumbBottom = 0;
+};
+
+// The bar's measures at a DPI (96, 120, 144 or 192) for a list of this height, its thumb not yet placed.
+BarShape KnownBar(int dpi, int height);
+// The bar with its thumb of the least length, its top at thumbTop.
+BarShape WithThumbAt(BarShape shape, int thumbTop);
+
+// The bar's picture, row by row as ScreenPixels reads it.
+std::vector<COLORREF> BarPicture(const BarShape& shape, const app::ListColours& colours);
+
+// Where the thumb is seen in a picture of the bar: the first and one past the last row whose middle pixel
+// is in the thumb's colour, between the arrows; {0, 0} when there is none.
+std::pair<int, int> ThumbSeen(const std::vector<COLORREF>& seen, const BarShape& shape, COLORREF thumb);
+
+// Pixels of the grey the "< Dock" label and the status text are drawn in (128, 128, 128, smoothed at its
+// edges into the bottom bar's near black) in a rectangle of the screen.
+int GreyPixels(const RECT& screen);
 
 // The pixels where two pictures differ, with the first few places named.
 int DifferingPixels(const std::vector<COLORREF>& seen, const std::vector<COLORREF>& expected, int width,

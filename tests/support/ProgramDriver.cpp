@@ -82,6 +82,12 @@ void WindowedProcess::FinishPainting() const {
     RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+bool WindowedProcess::InputHandled(std::chrono::milliseconds timeout) const {
+    const RECT pixel = {0, 0, 1, 1};
+    if (!InvalidateRect(window_, &pixel, FALSE)) return false;
+    return WaitUntil([&] { return !GetUpdateRect(window_, nullptr, FALSE); }, timeout, 1ms);
+}
+
 std::size_t WindowedProcess::PeakWorkingSet() const {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);

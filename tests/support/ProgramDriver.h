@@ -91,6 +91,13 @@ public:
     // Paints whatever is pending in the window and its children, and returns when it is drawn (the paint
     // runs in the program while this call waits).
     void FinishPainting() const;
+    // Returns once the program has taken from its queue every input sent before the call, for the checks
+    // that nothing happened: a pixel of the window is invalidated, and the system hands a thread its paint
+    // message only when no sent, posted or input message waits (GetMessage's order), so the pixel is
+    // painted after the input was handled, and after whatever the program posted itself while handling
+    // it. False when it was not painted within the timeout (the program hangs). The pixel is the client
+    // area's top-left, skin that no child window covers.
+    bool InputHandled(std::chrono::milliseconds timeout = 10s) const;
     // The highest working set of the process so far, in bytes.
     std::size_t PeakWorkingSet() const;
 

@@ -94,9 +94,10 @@ TEST(TitlebarDrag, GrabPointFollowsADpiChange) {
     EXPECT_EQ(w.drag.IX, 40);
     EXPECT_EQ(w.drag.IY, 20);
     w.place = {3420, 968};
-    // The next move puts the grabbed point, 40 px into the larger title bar, under the pointer.
+    // The next move puts the grabbed point, 40 px into the larger title bar, under the pointer: the corner
+    // at 446, 129 px, 3345 and 967.5 twips, the half taken to the even 968.
     w.MoveTo(486, 149, k7_5);
-    EXPECT_EQ(w.place, (TwipsPoint{RoundHalfEven((486 - 40) * 7.5), RoundHalfEven((149 - 20) * 7.5)}));
+    EXPECT_EQ(w.place, (TwipsPoint{3345, 968}));
     // Not dragging: nothing to rescale.
     TitlebarDrag idle;
     idle.Rescale(k15, k7_5, 0, 0);
