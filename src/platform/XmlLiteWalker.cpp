@@ -185,9 +185,11 @@ bool WalkXml(std::string_view bytes, XmlHandler& handler) {
     if (FAILED(create(IID_IXmlReader, reader.put_void(), nullptr))) return false;
     // Prohibiting document type declarations is XmlLite's default; it is set anyway because it is what keeps
     // an entity from expanding a small file into gigabytes. The depth bound keeps a file of a million nested
-    // elements from growing the parser's stack of open elements without end.
+    // elements from growing the parser's stack of open elements without end. The walker counts the depth
+    // itself, to kXmlMaxDepth exactly; the parser's bound, one deeper, only backs it (Wine's refuses an
+    // element at its bound, where the documentation lets that many levels nest: docs/wine-notes.md).
     if (FAILED(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
-        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, kXmlMaxDepth)) ||
+        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, kXmlMaxDepth + 1)) ||
         FAILED(reader->SetInput(&stream))) {
         return false;
     }
@@ -208,6 +210,7 @@ bool WalkXml(std::string_view bytes, XmlHandler& handler) {
     while ((hr = reader->Read(&type)) == S_OK) {
         switch (type) {
         case XmlNodeType_Element: {
+            if (open >= kXmlMaxDepth) return false;  // this element would nest one level too deep
             if (!sawRoot) {
                 rootName = QualifiedName(*reader.get());
                 rootEmpty = reader->IsEmptyElement() != FALSE;

@@ -44,6 +44,23 @@ std::vector<std::wstring> Paths(const std::vector<Entry>& entries) {
     return paths;
 }
 
+// The eleven songs the playlistalong files list, saved by players on a Cyrillic system: in this order in
+// AIMP's, KMPlayer's and Traktor's files.
+const std::vector<std::wstring> kCyrillicSongs = {
+    L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
+    L"Edit) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
+    L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
+};
+
 struct Fixture {
     const char* name;
     CodePage codePage;
@@ -248,91 +265,18 @@ const std::vector<Fixture>& Fixtures() {
              B + L"/tests/fixtures/01%20Invisible%20(RED)%20Edit%20Version.mp3",
              B + L"/invalid/path/xyz.mp3",
          }},
-        {"playlistalong-aimp.m3u",
-         CodePage::Cyrillic,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
-             L"Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
-         }},
-        {"playlistalong-aimp.pls",
-         CodePage::Cyrillic,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
-             L"Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
-         }},
-        {"playlistalong-kmplayer.pls",
-         CodePage::Western,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
-             L"Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
-         }},
-        {"playlistalong-traktor3.m3u",
-         CodePage::Western,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
-             L"Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
-         }},
-        {"playlistalong-vlc.m3u",
-         CodePage::Western,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-         }},
-        {"playlistalong-vlc.m3u8",
-         CodePage::Western,
-         {
-             L"D:\\tmp\\tmp_mp3\\cp1251\\02 Dabro - Юность (Mikis Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\03 Клава Кока - Пьяную домой (DJ Brooklyn Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\04 IOWA - Потанцуй Со Мной (JONVS Radio Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\05 NILETTO - Любимка (Rakurs & Major Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\06 Анет Сай & NILETTO - Не люблю_ (Vadim Adamov & Hardphol Remix) (Radio "
-             L"Edit) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\07 JONY - Комета (Leo Burn Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\08 Zivert - Credo (Dobrynin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\09 дора - Втюрилась (Pahus & D. Anuchin Remix) [rus pop dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\10 Ramil - Бомбалейла (Dj Killjoy Remix) [rus dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\11 Zivert - ЯТЛ (Kolya Dark & DJ Prezzplay Remix) [rus deep dance].mp3",
-             L"D:\\tmp\\tmp_mp3\\cp1251\\01 MONATIK, Вера Брежнева - ВЕЧЕРиНОЧКА [rus pop dance].mp3",
-         }},
+        {"playlistalong-aimp.m3u", CodePage::Cyrillic, kCyrillicSongs},
+        {"playlistalong-aimp.pls", CodePage::Cyrillic, kCyrillicSongs},
+        {"playlistalong-kmplayer.pls", CodePage::Western, kCyrillicSongs},
+        {"playlistalong-traktor3.m3u", CodePage::Western, kCyrillicSongs},
+        {"playlistalong-vlc.m3u", CodePage::Western, {kCyrillicSongs[7]}},
+        {"playlistalong-vlc.m3u8", CodePage::Western,
+         // VLC's list starts at the second song and ends with the first.
+         [] {
+             std::vector<std::wstring> songs(kCyrillicSongs.begin() + 1, kCyrillicSongs.end());
+             songs.push_back(kCyrillicSongs.front());
+             return songs;
+         }()},
         {"playlistsnet-Playlist2.pls",
          CodePage::Western,
          {

@@ -196,5 +196,47 @@ TEST_F(XmlFilesTest, DocumentTypesAndEndlessNestingAreRefused) {
     EXPECT_EQ(Paths(), std::vector<std::wstring>{lists + L"a.mp3"});
 }
 
+// The walker's own limits at their edges, on the system's parser itself: 256 elements nested is a document,
+// 257 is not; a document type declaration is refused in every form, even one that declares nothing, and
+// with it nothing is walked past it.
+TEST(XmlWalkerLimits, DepthAndDocumentTypesAtTheirEdges) {
+    struct Counter : XmlHandler {
+        int elements = 0;
+        void StartElement(std::wstring_view, std::span<const XmlAttribute>) override { ++elements; }
+        void Text(std::wstring_view) override {}
+        void EndElement() override {}
+    };
+    const auto nested = [](int depth, const std::string& prolog = "") {
+        std::string xml = prolog;
+        for (int i = 0; i < depth; ++i) xml += "<x>";
+        for (int i = 0; i < depth; ++i) xml += "</x>";
+        return xml;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool walked;
+        int elements;  // seen when walked
+    } cases[] = {
+        {"one element", nested(1), true, 1},
+        {"255 deep", nested(255), true, 255},
+        {"256 deep, the bound", nested(256), true, 256},
+        {"257 deep", nested(257), false, 0},
+        {"256 deep twice, side by side", "<r>" + nested(255) + nested(255) + "</r>", true, 511},
+        {"a declaration alone", nested(1, "<?xml version=\"1.0\"?>"), true, 1},
+        {"a document type that declares nothing", nested(1, "<!DOCTYPE x>"), false, 0},
+        {"an empty internal subset", nested(1, "<!DOCTYPE x []>"), false, 0},
+        {"an external one", nested(1, "<!DOCTYPE x SYSTEM \"x.dtd\">"), false, 0},
+        {"one entity, never used", nested(1, "<!DOCTYPE x [<!ENTITY e \"e\">]>"), false, 0},
+    };
+    for (const auto& c : cases) {
+        Counter counter;
+        EXPECT_EQ(platform::WalkXml(c.bytes, counter), c.walked) << c.name;
+        if (c.walked) {
+            EXPECT_EQ(counter.elements, c.elements) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltra
