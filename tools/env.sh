@@ -2,6 +2,9 @@
 # build/, starts Xvfb when there is no display, and stops at exit what it started.
 
 VELTRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# A font with the CJK ideographs (Debian's), linked in the prefix to the system's UI faces as Windows links
+# its own CJK fonts to Segoe UI, so the list's CJK titles are drawn and tested.
+VELTRA_CJK_FONT=/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
 export WINEPREFIX="$VELTRA_ROOT/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -17,6 +20,7 @@ veltra_install_missing() {
     command -v ninja >/dev/null || need+=(ninja-build)
     command -v g++ >/dev/null || need+=(g++)
     command -v import >/dev/null || need+=(imagemagick)
+    [ -f "$VELTRA_CJK_FONT" ] || need+=(fonts-droid-fallback)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     command -v clang++ >/dev/null || need+=(clang)
     command -v clang-format >/dev/null || need+=(clang-format)
@@ -31,7 +35,11 @@ veltra_install_missing() {
 }
 
 veltra_prefix() {
-    [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.veltra-ready" ] && return 0
+    if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.veltra-ready" ]; then
+        # A prefix made before the CJK font was linked gets it now.
+        [ -f "$WINEPREFIX/.veltra-cjk" ] || { veltra_link_cjk_font && wineserver -w; }
+        return 0
+    fi
     echo "Making the Wine prefix in $WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
@@ -39,8 +47,22 @@ veltra_prefix() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     # A crash must end the process, not wait on a dialog nobody sees.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    veltra_link_cjk_font
     wineserver -w
     touch "$WINEPREFIX/.veltra-ready"
+}
+
+# The CJK font in the prefix's Fonts folder, linked (SystemLink) to Liberation Sans: the face Wine draws the
+# system's message font (Tahoma, which it substitutes) with, as Windows links its CJK fonts to Segoe UI. Wine
+# names only Windows' own CJK fonts, not installed here, in the links of the faces it knows.
+veltra_link_cjk_font() {
+    [ -f "$VELTRA_CJK_FONT" ] || return 0
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    ln -sf "$VELTRA_CJK_FONT" "$fonts/$(basename "$VELTRA_CJK_FONT")"
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "Liberation Sans" \
+        /t REG_MULTI_SZ /d "$(basename "$VELTRA_CJK_FONT"),Droid Sans Fallback" /f >/dev/null 2>&1 || return 1
+    touch "$WINEPREFIX/.veltra-cjk"
 }
 
 VELTRA_XVFB_PID=""

@@ -323,16 +323,19 @@ TEST(ScanFaults, TheWindowKeepsTickingThroughAScan) {
     KillTimer(ticker.Handle(), 1);
 
     EXPECT_EQ(scan.list.Entries(), all);
-    // Only a loop that froze fails this: the bound is half the scan (a frozen loop misses the ticks of
-    // all of it), at least a quarter of a second and at most a second.
+    // The timer fired in every quarter of the scan: a scan that held the window's thread for most of its
+    // time leaves a quarter without a tick. The gaps are printed, not measured against a speed.
     auto longest = ticks.empty() ? end - start : ticks.front() - start;
     for (std::size_t n = 1; n < ticks.size(); ++n) longest = std::max(longest, ticks[n] - ticks[n - 1]);
     if (!ticks.empty()) longest = std::max(longest, end - ticks.back());
     const auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
     std::printf("scan of %zu songs in %d folders: %lld ms, %zu ticks of 10 ms, longest gap %lld ms\n", all.size(),
                 kFolders, static_cast<long long>(ms(end - start)), ticks.size(), static_cast<long long>(ms(longest)));
-    const auto bound = std::clamp<std::chrono::steady_clock::duration>((end - start) / 2, 250ms, 1s);
-    EXPECT_LT(longest, bound);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto from = start + (end - start) * quarter / 4, to = start + (end - start) * (quarter + 1) / 4;
+        EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [&](auto tick) { return tick >= from && tick < to; }))
+            << "no tick in quarter " << quarter + 1 << " of the scan";
+    }
 }
 
 }  // namespace

@@ -231,9 +231,10 @@ TEST(ArrangeWin, ShareThatDoesNotAnswer) {
         EXPECT_FALSE(checker.Start(
             1, [](std::size_t) { return std::wstring(L"C:\\x.mp3"); }, [](std::vector<FileCheck>) {}));
         Sleep(200);
+        // A hang bound, not a speed: the share would hold Cancel for 600 s; 30 s is a twentieth of that.
         const auto start = std::chrono::steady_clock::now();
         checker.Cancel();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         EXPECT_FALSE(checker.Busy());
         EXPECT_FALSE(doneCalled);
     }

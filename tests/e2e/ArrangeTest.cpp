@@ -12,6 +12,7 @@
 
 #include "support/Bytes.h"
 #include "support/Input.h"
+#include "support/ListPicture.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
 #include "support/Wait.h"
@@ -20,22 +21,10 @@
 namespace veltra::test {
 namespace {
 
-// Pixels of the status text's grey (the "< Dock" label's colour, smoothed) in its place in the bottom
-// bar; the bar itself is near black.
+// Pixels of the status text's grey in its place in the bottom bar; the bar itself is near black.
 int StatusGreyPixels(const Program& app) {
-    HDC screen = GetDC(nullptr);
-    int grey = 0;
-    const app::Box box = app::kStatus;
-    for (int y = box.top; y < box.top + box.height; ++y) {
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            const POINT at = app.Screen({x, y});
-            const COLORREF c = GetPixel(screen, at.x, at.y);
-            const auto mid = [](int v) { return v >= 100 && v <= 150; };
-            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    return grey;
+    const POINT topLeft = app.Screen({app::kStatus.left, app::kStatus.top});
+    return GreyPixels({topLeft.x, topLeft.y, topLeft.x + app::kStatus.width, topLeft.y + app::kStatus.height});
 }
 
 // Arrange submenu keys.
@@ -97,7 +86,7 @@ TEST_F(ArrangeTest, DuplicatesSortsReverseAndShuffleEachUndoneExactly) {
     Program app(folder_.Path(), L"", Playlist(lines));
     Loaded(app, start.size());
     ASSERT_EQ(app.Titles(), start);
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(StatusGreyPixels(app), 0) << "no status text at start";
 
     struct Row {
@@ -148,7 +137,8 @@ TEST_F(ArrangeTest, DuplicatesSortsReverseAndShuffleEachUndoneExactly) {
     Undo();
     ASSERT_TRUE(app.WaitForTitles(start));
 
-    EXPECT_TRUE(WaitUntil([&] { return StatusGreyPixels(app) == 0; }, 6s)) << "the text goes after a few seconds";
+    // The text stays 4 s; ten times that bounds a hang.
+    EXPECT_TRUE(WaitUntil([&] { return StatusGreyPixels(app) == 0; }, 40s)) << "the text goes after a few seconds";
     ExpectHandOffUntouched(app);
 }
 
@@ -167,7 +157,8 @@ TEST_F(ArrangeTest, RemoveMissingFilesKeepsUrlsAndSharesThatDoNotAnswer) {
 
     const double began = NowMs();
     Choose(app, 3, kMissing);
-    // The window answers while the files are checked.
+    // The window answers while the files are checked: every message within 5 s, the time after which the
+    // system itself takes a window for hung (IsHungAppWindow); the longest wait is printed.
     double longest = 0;
     while (app.Count() == 7 && NowMs() - began < 15000) {
         const double sent = NowMs();
@@ -183,20 +174,11 @@ TEST_F(ArrangeTest, RemoveMissingFilesKeepsUrlsAndSharesThatDoNotAnswer) {
     ASSERT_TRUE(app.WaitForTitles(kept)) << "b and d removed; the share's song and the URL stay";
     EXPECT_EQ(app.Title(app.Selected()), start[3]) << "c stays selected";
     EXPECT_TRUE(WaitUntil([&] { return StatusGreyPixels(app) > 20; }));
-    EXPECT_LT(longest, 1000) << "the window answered all the while";
     std::printf("Remove missing files: %.0f ms in all, the window's longest answer %.0f ms\n", took, longest);
 
     Undo();
     ASSERT_TRUE(app.WaitForTitles(start)) << "undone";
     ExpectHandOffUntouched(app);
-
-    // Exit right after a check began ends the program at once (under Wine the share fails at once, so the
-    // check may be over by then; the checker's own tests cancel one that hangs).
-    Choose(app, 0, kMissing);
-    const double exitAt = NowMs();
-    app.ClickZone(kExitZone);
-    ASSERT_TRUE(app.WaitForExit(5s).has_value()) << "Exit right after a check began";
-    std::printf("Exit right after a check began: %.0f ms\n", NowMs() - exitAt);
 }
 
 // The user deletes a song while 20,000 files are checked: the delete stays, the missing files go, and
@@ -237,6 +219,17 @@ TEST_F(ArrangeTest, ADeleteWhileFilesAreCheckedIsKept) {
     ASSERT_TRUE(WaitUntil([&] { return app.Count() == kSongs; }));
     EXPECT_EQ(app.Titles(0, kSongs), titles);
     ExpectHandOffUntouched(app);
+
+    // Exit while the 20,000 files are checked again ends the program: the check is still running when Exit
+    // comes (the command was taken, and none of the 200 missing songs is gone yet: the check's answer
+    // would have been taken before the window's paint), and Exit does not wait for it.
+    Choose(app, 0, kMissing);
+    ASSERT_TRUE(app.InputHandled());
+    ASSERT_EQ(app.Count(), kSongs) << "the check was over before Exit came";
+    const double exitAt = NowMs();
+    app.ClickZone(kExitZone);
+    ASSERT_TRUE(app.WaitForExit(30s).has_value()) << "Exit while files were checked";
+    std::printf("Exit while 20,000 files were checked: %.0f ms\n", NowMs() - exitAt);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(DragTest, EscAndAReleaseOutsideTheListChangeNothing) {
     app.FinishPainting();
     EXPECT_NE(ScreenPixel(app, line), app::kFocusColour) << "Esc takes the line away";
     Release(app, target);
-    Sleep(200);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), songs) << "Esc while held cancels";
     EXPECT_EQ(app.Selected(), 0);
 
@@ -159,10 +159,9 @@ TEST_F(DragTest, EscAndAReleaseOutsideTheListChangeNothing) {
     MouseEvent(0, app.Screen(belowList));
     Sleep(50);
     Release(app, belowList);
-    Sleep(200);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), songs) << "a release outside the list cancels";
     EXPECT_EQ(app.Selected(), 1);
-    EXPECT_FALSE(WaitUntil([&] { return app.Titles() != songs; }, 300ms));
     ExpectHandOffUntouched(app);
 }
 
@@ -186,7 +185,7 @@ TEST_F(DragTest, HeldAtTheBottomTheListScrollsAndTheSongLandsBeyondThePage) {
     ASSERT_TRUE(WaitUntil([&] { return TopRow(app) >= 3 * pageRows; }, 10s)) << "the list scrolls while held";
     const POINT middle = {from.x, app::kPlNames.top + app::kPlNames.height / 2};
     MouseEvent(0, app.Screen(middle));
-    Sleep(100);
+    ASSERT_TRUE(app.InputHandled());
     const int top = TopRow(app);
     Release(app, middle);
 

@@ -94,7 +94,7 @@ TEST_F(KeysTest, KeysWithNothingToActOnDoNothing) {
     PressChord({kCtrl}, 'C');
     PressChord({kCtrl}, 'Z');
     PressChord({kCtrl}, 'Y');
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_TRUE(app.Running());
     EXPECT_EQ(app.Count(), 0);
     EXPECT_FALSE(Exists(app.HandOff())) << "Enter on an empty list hands nothing over";
@@ -111,7 +111,7 @@ TEST_F(KeysTest, KeysWithNothingToActOnDoNothing) {
     ClickRow(app, 5);
     PressKey(VK_DOWN, true);   // the last song down
     PressChord({kCtrl}, 'Y');  // nothing undone
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{kFirst, kSecond, kThird, kFourth, kFifth, kSixth}));
     EXPECT_EQ(ReadBytes(app.HandOff()), loaded);
 }
@@ -206,7 +206,7 @@ TEST_F(KeysTest, ContextMenuByRightClickAppsKeyAndShiftF10) {
     PressChord({kShift}, VK_F10);
     ASSERT_TRUE(WaitUntil([&] { return OpenPopup() != nullptr; }));
     PressKey('R');
-    Sleep(200);
+    ASSERT_TRUE(app.InputHandled());
     if (OpenPopup()) PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return OpenPopup() == nullptr; }));
     EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{kFirst, kSecond, kFourth, kThird, kFifth, kSixth}));

@@ -17,6 +17,7 @@
 #include "support/Bytes.h"
 #include "support/DataObject.h"
 #include "support/Input.h"
+#include "support/ListPicture.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
 #include "support/SixSongs.h"
@@ -39,6 +40,12 @@ std::vector<int> SelectedRows(const Program& app) {
     const auto count = static_cast<std::size_t>(SendMessageW(app.List(), LVM_GETSELECTEDCOUNT, 0, 0));
     if (count != rows.size()) rows.push_back(-1000 - static_cast<int>(count));  // shows as a mismatch
     return rows;
+}
+
+// Pixels of the status text's grey in its place in the bottom bar ("14 songs selected").
+int StatusGrey(const Program& app) {
+    const POINT topLeft = app.Screen({app::kStatus.left, app::kStatus.top});
+    return GreyPixels({topLeft.x, topLeft.y, topLeft.x + app::kStatus.width, topLeft.y + app::kStatus.height});
 }
 
 int FocusedRow(const Program& app) {
@@ -98,9 +105,28 @@ TEST_F(SelectionTest, RangesScatteredSongsToggleAllAndAPlainClick) {
     PressChord({kCtrl}, VK_UP);
     EXPECT_TRUE(WaitUntil([&] { return FocusedRow(app) == 3; })) << "Ctrl+Up moves only the focus";
     EXPECT_TRUE(Shows(app, {2, 3, 4}));
+    EXPECT_TRUE(WaitUntil([&] { return StatusGrey(app) > 20; })) << "the bottom bar says how many are selected";
+    PressChord({kCtrl}, VK_DOWN);
+    PressChord({kCtrl}, VK_DOWN);
+    PressChord({kCtrl}, VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedRow(app) == 5; })) << "Ctrl+Down moves only the focus";
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(Shows(app, {5})) << "Space selects the focused song alone";
+    ASSERT_TRUE(app.InputHandled());
+    EXPECT_EQ(StatusGrey(app), 0) << "one song selected: the bottom bar says nothing";
     PressChord({kCtrl}, 'A');
     EXPECT_TRUE(Shows(app, {0, 1, 2, 3, 4, 5})) << "Ctrl+A";
 
+    // A click below the last song lets go of the selection; nothing else changes.
+    Sleep(GetDoubleClickTime() + 50);
+    const POINT last = app.RowPoint(5), next = app.RowPoint(4);
+    app.ClickAt({last.x, last.y + 2 * (last.y - next.y)});
+    EXPECT_TRUE(Shows(app, {})) << "a click below the last song";
+    EXPECT_EQ(app.Count(), 6);
+    PressChord({kCtrl}, 'A');
+    EXPECT_TRUE(Shows(app, {0, 1, 2, 3, 4, 5}));
+
+    // A press and a release on a selected song without a move between: that song alone (no drag).
     ClickRow(app, 4);
     EXPECT_TRUE(Shows(app, {4})) << "a plain click after a range selects one song";
     PressChord({kShift}, VK_UP);
@@ -160,7 +186,7 @@ TEST_F(SelectionTest, DeleteMoveDragCopyAndPasteActOnEverySelectedSong) {
     ASSERT_TRUE(app.WaitForTitles({kSecond, kFourth, kFifth, kFirst, kThird, kSixth}));
     EXPECT_TRUE(Shows(app, {0, 1, 2}));
     PressKey(VK_UP, true);
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{kSecond, kFourth, kFifth, kFirst, kThird, kSixth}))
         << "nothing moves past the top";
     PressChord({kCtrl}, 'Z');
@@ -242,7 +268,7 @@ TEST_F(SelectionTest, NothingToActOnDoesNothing) {
     PressChord({kCtrl}, VK_SPACE);
     PressChord({kShift}, VK_END);
     PressKey(VK_DELETE);
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_TRUE(app.Running());
     EXPECT_EQ(app.Count(), 0);
     EXPECT_EQ(FindDialog(kCaption, app.Pid()), nullptr) << "no message";
@@ -254,7 +280,7 @@ TEST_F(SelectionTest, NothingToActOnDoesNothing) {
     ASSERT_TRUE(Shows(app, {}));
     PressKey(VK_DELETE);
     PressKey(VK_UP, true);
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Count(), 6) << "Delete with nothing selected";
     EXPECT_EQ(FindDialog(kCaption, app.Pid()), nullptr);
     ExpectHandOffUntouched(app);

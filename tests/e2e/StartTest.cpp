@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "support/Input.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
+#include "support/TestWindow.h"
 #include "support/Wait.h"
 #include "support/WindowSearch.h"
 #include "adding/StartArguments.h"
@@ -83,20 +86,30 @@ TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
     ASSERT_TRUE(app.WaitForTitles({L"a", L"b"})) << "the first start's songs are not in the list";
 
     // A second start with three songs and a folder appends them in order, the last one named relative to
-    // the folder it was started from; it ends and the running window stays the only one.
-    EXPECT_EQ(
-        SecondStart(
-            app, Quoted(m + L"c.mp3") + L" " + Quoted(m + L"Live") + L" " + Quoted(m + L"d.mp3") + L" e_song.mp3", m),
-        std::optional<DWORD>(0));
+    // the folder it was started from; it ends, the running window stays the only one and comes to the front
+    // over the window that had it.
+    TestWindow other([](UINT, WPARAM, LPARAM) { return false; });
+    ShowWindow(other.Handle(), SW_SHOW);
+    SetForegroundWindow(other.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }));
+    // This thread takes its window's messages meanwhile: the window that loses the front is told so.
+    auto second = std::async(std::launch::async, [&] {
+        return SecondStart(
+            app, Quoted(m + L"c.mp3") + L" " + Quoted(m + L"Live") + L" " + Quoted(m + L"d.mp3") + L" e_song.mp3", m);
+    });
+    PumpUntil([&] { return second.wait_for(0s) == std::future_status::ready; }, 30s);
+    EXPECT_EQ(second.get(), std::optional<DWORD>(0));
     EXPECT_TRUE(app.WaitForTitles({L"a", L"b", L"c", L"Live", L"d", L"e song"}))
         << "the second start's paths were not appended in order";
     EXPECT_EQ(ProgramWindows(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == app.Window(); }, 10s))
+        << "the second start brings the window to the front";
     EXPECT_FALSE(ReadBytes(app.HandOff()).has_value()) << "appending does not hand the list over";
 
     // Paths that name nothing change nothing and show no message.
     EXPECT_EQ(SecondStart(app, Quoted(m + L"missing.mp3") + L" \"\" \"C:\\no\\such\\folder\\\"", m),
               std::optional<DWORD>(0));
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Count(), 6);
     EXPECT_TRUE(NoDialogOf(app.Pid()));
     EXPECT_EQ(ProgramWindows(), 1);
@@ -113,7 +126,7 @@ TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
     EXPECT_FALSE(SendPayload(app.Window(), kStartArgumentsTag, good.data(), good.size() * 2 - 1));
     EXPECT_FALSE(SendPayload(app.Window(), kStartArgumentsTag + 1, good.data(), good.size() * 2));
     EXPECT_FALSE(SendPayload(app.Window(), kStartArgumentsTag, good.data(), good.size() * 2, false));
-    Sleep(300);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_TRUE(app.Running());
     EXPECT_EQ(app.Count(), 6);
 
@@ -126,6 +139,80 @@ TEST(Start, PathsOnTheCommandLineAndFromASecondStart) {
         handOff += "\r\n";
     }
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()) == handOff; })) << "the load was not handed over";
+}
+
+// Every key (with the time of its last write) and value (with its data) under a registry key, by path.
+void ReadTree(HKEY root, const std::wstring& path, std::map<std::wstring, std::wstring>& into) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    // The key's last write, which a value written again with the same data moves too.
+    FILETIME written{};
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &written);
+    into[path] = L"(key) " + std::to_wstring(written.dwHighDateTime) + L"." + std::to_wstring(written.dwLowDateTime);
+    std::vector<wchar_t> name(16384);
+    std::vector<BYTE> data(1 << 16);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
+        const LONG read = RegEnumValueW(key, i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
+        if (read == ERROR_NO_MORE_ITEMS) break;
+        if (read != ERROR_SUCCESS) continue;
+        into[path + L"\\:" + std::wstring(name.data(), nameSize)] =
+            std::to_wstring(type) + L":" + std::wstring(data.begin(), data.begin() + dataSize);
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        DWORD nameSize = static_cast<DWORD>(name.size());
+        const LONG read = RegEnumKeyExW(key, i, name.data(), &nameSize, nullptr, nullptr, nullptr, nullptr);
+        if (read == ERROR_NO_MORE_ITEMS) break;
+        if (read == ERROR_SUCCESS) subkeys.emplace_back(name.data(), nameSize);
+    }
+    RegCloseKey(key);
+    for (const std::wstring& sub : subkeys) ReadTree(root, path.empty() ? sub : path + L"\\" + sub, into);
+}
+
+std::map<std::wstring, std::wstring> UsersRegistry() {
+    std::map<std::wstring, std::wstring> tree;
+    ReadTree(HKEY_CURRENT_USER, L"", tree);
+    // Wine's own keys for a process it starts (its driver's and the window manager's state) are not the
+    // program's.
+    std::erase_if(tree, [](const auto& entry) { return entry.first.starts_with(L"Software\\Wine"); });
+    return tree;
+}
+
+// Nothing written to the registry: the user's keys (where a program keeps its settings) are the same after
+// a session of starts, edits, a second start, an undo, a hand-off and Exit as before it.
+TEST(Start, NothingIsWrittenToTheRegistry) {
+    ScratchFolder program;
+    ScratchFolder music;
+    for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3"}) WriteBytes(music.Path() + name, "ID3");
+    const auto before = UsersRegistry();
+    {
+        Program app(program.Path(), L"", Quoted(music.Path() + L"a.mp3") + L" " + Quoted(music.Path() + L"b.mp3"));
+        ASSERT_TRUE(app.Started());
+        ASSERT_TRUE(app.WaitForTitles({L"a", L"b"}));
+        EXPECT_EQ(SecondStart(app, Quoted(music.Path() + L"c.mp3"), music.Path()), std::optional<DWORD>(0));
+        ASSERT_TRUE(app.WaitForTitles({L"a", L"b", L"c"}));
+        app.ClickAt(app.RowPoint(2));
+        PressKey(VK_UP, true);
+        ASSERT_TRUE(app.WaitForTitles({L"a", L"c", L"b"}));
+        PressChord({VK_CONTROL}, 'Z');
+        ASSERT_TRUE(app.WaitForTitles({L"a", L"b", L"c"}));
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(app.HandOff()).has_value(); }));
+        app.ClickZone(kExitZone);
+        ASSERT_TRUE(app.WaitForExit(10s).has_value());
+    }
+    const auto after = UsersRegistry();
+    std::wstring changed;
+    for (const auto& [path, value] : after) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != value) changed += L"\n  " + path;
+    }
+    for (const auto& [path, value] : before) {
+        if (!after.contains(path)) changed += L"\n  gone: " + path;
+    }
+    EXPECT_TRUE(changed.empty()) << "written: " << testing::PrintToString(changed);
 }
 
 }  // namespace

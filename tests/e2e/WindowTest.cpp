@@ -12,6 +12,7 @@
 
 #include "support/Bytes.h"
 #include "support/Input.h"
+#include "support/ListPicture.h"
 #include "support/ProgramDriver.h"
 #include "support/Scratch.h"
 #include "support/SixSongs.h"
@@ -126,7 +127,7 @@ TEST_F(WindowTest, PopupsOpenAtTheirPlacesAndOnlyOverTheirZones) {
     // Between the painted buttons, and on the list panel's edge, nothing opens.
     for (POINT between : {POINT{46, 58}, POINT{90, 58}, POINT{160, 58}, POINT{10, 270}}) {
         app.ClickAt(between);
-        Sleep(300);
+        ASSERT_TRUE(app.InputHandled());
         EXPECT_EQ(OpenPopup(), nullptr) << "a click at " << between.x << "," << between.y << " opened a popup";
         if (HWND popup = OpenPopup()) {
             PressKey(VK_ESCAPE);
@@ -169,7 +170,7 @@ TEST_F(WindowTest, UpDownAndBothDeleteCommands) {
     // Up and Down with nothing selected change nothing.
     app.ClickZone(kUpZone);
     app.ClickZone(kDownZone);
-    Sleep(200);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), kSongTitles);
 
     ClickRow(app, 1);
@@ -180,7 +181,7 @@ TEST_F(WindowTest, UpDownAndBothDeleteCommands) {
 
     Sleep(GetDoubleClickTime() + 100);
     app.ClickZone(kUpZone);  // already first
-    Sleep(200);
+    ASSERT_TRUE(app.InputHandled());
     EXPECT_EQ(app.Titles(), expected);
     EXPECT_EQ(app.Selected(), 0);
 
@@ -353,18 +354,8 @@ TEST_F(WindowTest, CancelInEachDialogChangesNothing) {
 
 // Pixels of the "< Dock" label's grey inside its place on the screen.
 int DockGreyPixels(const Program& app) {
-    HDC screen = GetDC(nullptr);
-    int grey = 0;
-    for (int y = 294; y < 294 + 17; ++y) {
-        for (int x = 16; x < 16 + 49; ++x) {
-            const POINT at = app.Screen({x, y});
-            const COLORREF c = GetPixel(screen, at.x, at.y);
-            const auto mid = [](int v) { return v >= 112 && v <= 144; };
-            if (mid(GetRValue(c)) && mid(GetGValue(c)) && mid(GetBValue(c))) ++grey;
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    return grey;
+    const POINT topLeft = app.Screen({app::kDock.left, app::kDock.top});
+    return GreyPixels({topLeft.x, topLeft.y, topLeft.x + app::kDock.width, topLeft.y + app::kDock.height});
 }
 
 TEST_F(WindowTest, DockLabelShowsGreyAfterAPressOnTheTitleBar) {

@@ -283,7 +283,7 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     for (int i = 0; i < 3; ++i) OpenAndCancelDialog(program, i);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(program.LoadThroughDialog(lists[i]));
     ASSERT_TRUE(Responds(program, 10s));
-    Sleep(500);
+    ASSERT_TRUE(program.InputHandled());
     const ProcessCounts baseline = CountsOf(program.Pid());
 
     for (int i = 0; i < ops.popups; ++i) {
@@ -304,7 +304,7 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     const ProcessCounts afterLoads = CountsOf(program.Pid());
     while (std::chrono::steady_clock::now() - start < ops.leastTime) Sleep(200);
     ASSERT_TRUE(Responds(program, 10s));
-    Sleep(500);
+    ASSERT_TRUE(program.InputHandled());
     const ProcessCounts end = CountsOf(program.Pid());
     const long moves = player.Moves() - movesAtStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -514,7 +514,7 @@ TEST(ProgramWriteFaults, SaveOnAFullDiskSaysSoOnceAndKeepsListAndFile) {
     })) << "no message for the failed save";
     test::CancelDialog(message);
     ASSERT_TRUE(test::WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
-    Sleep(1000);
+    ASSERT_TRUE(program.InputHandled());
     EXPECT_TRUE(NoMessage(program)) << "the message came more than once";
     EXPECT_EQ(program.Titles(), titles);
     EXPECT_EQ(test::ReadBytes(saved), previous);

@@ -82,11 +82,13 @@ void WindowedProcess::FinishPainting() const {
     RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-bool WindowedProcess::InputHandled(std::chrono::milliseconds timeout) const {
+bool InputHandledBy(HWND window, std::chrono::milliseconds timeout) {
     const RECT pixel = {0, 0, 1, 1};
-    if (!InvalidateRect(window_, &pixel, FALSE)) return false;
-    return WaitUntil([&] { return !GetUpdateRect(window_, nullptr, FALSE); }, timeout, 1ms);
+    if (!InvalidateRect(window, &pixel, FALSE)) return false;
+    return WaitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, timeout, 1ms);
 }
+
+bool WindowedProcess::InputHandled(std::chrono::milliseconds timeout) const { return InputHandledBy(window_, timeout); }
 
 std::size_t WindowedProcess::PeakWorkingSet() const {
     PROCESS_MEMORY_COUNTERS counters{};

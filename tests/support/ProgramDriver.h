@@ -59,6 +59,9 @@ static_assert(OverNoHotZone(kNoZone));
 
 inline constexpr const wchar_t* kCaption = app::kMainCaption;
 
+// WindowedProcess::InputHandled for a top-level window of any process.
+bool InputHandledBy(HWND window, std::chrono::milliseconds timeout = 10s);
+
 // The programs of this build, as Windows paths.
 std::wstring BuiltProgram();
 std::wstring BuiltStandinPlayer();

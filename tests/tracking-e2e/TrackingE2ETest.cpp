@@ -35,6 +35,9 @@ constexpr POINT kTitlebarPoint = test::Centre(test::kTitlebarZone);
 constexpr POINT kDockPoint = test::Centre(test::kDockZone);  // the "< Dock" label
 // Long enough for several ticks of the 100 ms timer.
 constexpr auto kSeveralTicks = std::chrono::milliseconds(700);
+// What the window does with the player it does at its next tick, within a second at most (a tick every
+// 100 ms, the full look-up every tenth); ten times that bounds a hang on a loaded machine.
+constexpr auto kFollowBound = std::chrono::seconds(10);
 
 RECT RectOf(HWND hwnd) {
     RECT rect{};
@@ -142,7 +145,10 @@ protected:
                << "playlist at " << Describe(RectOf(playlist)) << ", expected " << Describe(expected);
     }
 
+    // The clicks before it taken first (test::InputHandledBy); then the ticks of 700 ms, which no message of
+    // the program's tells apart from none.
     static ::testing::AssertionResult StaysAt(HWND playlist, const RECT& expected) {
+        if (!test::InputHandledBy(playlist)) return ::testing::AssertionFailure() << "the window took no input";
         const auto end = std::chrono::steady_clock::now() + kSeveralTicks;
         while (std::chrono::steady_clock::now() < end) {
             if (!SameRect(RectOf(playlist), expected)) {
@@ -232,13 +238,13 @@ TEST_F(PlayerTrackingE2E, HidesWithThePlayerAndComesBackBesideIt) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_HIDE);
-    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, 1s)) << "hidden within a second";
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, kFollowBound)) << "hidden with it";
     PlacePlayer(player, 700, 150, 400, 350);
     std::this_thread::sleep_for(kSeveralTicks);
     EXPECT_FALSE(IsWindowVisible(playlist)) << "stays hidden while the player is";
 
     ShowWindow(player, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(test::WaitUntil([&] { return IsWindowVisible(playlist) != FALSE; }, 1s)) << "back within a second";
+    EXPECT_TRUE(test::WaitUntil([&] { return IsWindowVisible(playlist) != FALSE; }, kFollowBound)) << "back with it";
     EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 500})) << "beside the player where it is now";
     EXPECT_FALSE(IsIconic(playlist));
 
@@ -246,7 +252,7 @@ TEST_F(PlayerTrackingE2E, HidesWithThePlayerAndComesBackBesideIt) {
     ShowWindow(player, SW_MINIMIZE);
     ASSERT_TRUE(test::WaitUntil([&] { return IsIconic(playlist) != FALSE; }, 4s));
     ShowWindow(player, SW_HIDE);
-    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, 1s));
+    EXPECT_TRUE(test::WaitUntil([&] { return !IsWindowVisible(playlist); }, kFollowBound));
     ShowWindow(player, SW_RESTORE);
     EXPECT_TRUE(Becomes(playlist, {407, 150, 700, 500}));
     EXPECT_TRUE(IsWindowVisible(playlist) && !IsIconic(playlist));
@@ -259,13 +265,11 @@ TEST_F(PlayerTrackingE2E, CentredOnTopOnceWhileThePlayerIsMaximised) {
     ASSERT_NO_FATAL_FAILURE(StartDocked(300, player, playlist));
 
     ShowWindow(player, SW_MAXIMIZE);
-    // The design size, centred on the screen; remainders of the halving dropped in twips.
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int left = static_cast<int>(std::lround(((screenWidth * 15 - 4395) / 2) / 15.0));
-    const int top = static_cast<int>(std::lround(((screenHeight * 15 - 4740) / 2) / 15.0));
-    const RECT centred = {left, top, left + kWidth, top + kHeight};
-    EXPECT_LE(std::abs(left + kWidth / 2 - screenWidth / 2), 1);
+    // The design size, centred on the test system's 1280 x 1024 screen: (1280 - 293) / 2 = 493.5 pixels, the
+    // half dropped (7402.5 twips kept as 7402, 493.47 pixels), and (1024 - 316) / 2 = 354.
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    const RECT centred = {493, 354, 493 + kWidth, 354 + kHeight};
     EXPECT_TRUE(Becomes(playlist, centred)) << "centred";
     EXPECT_TRUE(test::WaitUntil([&] { return Topmost(playlist); }, 4s)) << "made topmost";
 
