@@ -22,7 +22,6 @@ struct Song {
 
 }  // namespace
 
-
 // A song's path as a music library names it, about 55 bytes; one in fifty holds a letter of the code
 // page outside ASCII, so the file is ANSI text and not UTF-8.
 std::string SongLine(std::size_t i) {
@@ -51,7 +50,6 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t first) {
     }
     return text;
 }
-
 
 double Median(std::vector<double> values) {
     if (values.empty()) return -1;

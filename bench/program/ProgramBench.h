@@ -72,8 +72,8 @@ double KeyToRepaint(const Program& program, std::initializer_list<WORD> held, WO
 std::size_t WorkingSet(const Program& program);
 
 // The groups of rows (the group table in ProgramBench.cpp runs them), each in the file named beside it.
-void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows);  // LoadRows.cpp
-void XspfLoadRow(const Setup& setup, std::vector<Row>& rows);                    // LoadRows.cpp
+void LoadRows(const Setup& setup, int count, int runs, std::vector<Row>& rows);     // LoadRows.cpp
+void XspfLoadRow(const Setup& setup, std::vector<Row>& rows);                       // LoadRows.cpp
 void EditRows(const Setup& setup, std::vector<Row>& rows, std::wstring& menuNote);  // EditRows.cpp
 void KeyRows(const Setup& setup, std::vector<Row>& rows);                           // KeyRows.cpp
 void FindRows(const Setup& setup, std::vector<Row>& rows);                          // FindRows.cpp
