@@ -35,6 +35,10 @@ public:
         : list_(list), states_(list), tip_([this](std::size_t row) { return TipText(row); }) {}
     PlNamesView(const PlNamesView&) = delete;
     PlNamesView& operator=(const PlNamesView&) = delete;
+    // The frame (and the list view in it) goes with the view, when its window has not taken it already.
+    ~PlNamesView() {
+        if (frame_) DestroyWindow(frame_);
+    }
 
     bool Create(HWND parent, HINSTANCE instance, const Dpi& dpi);
     // Places the list, sets its font and fits whole rows for the window's DPI (at start and on a change).

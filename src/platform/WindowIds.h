@@ -37,7 +37,7 @@ inline constexpr unsigned kDragScrollTimerId = 2;
 inline constexpr unsigned kStatusTimerId = 3;
 // A scroll-bar arrow or its track held down repeats its step (the bar's own window).
 inline constexpr unsigned kBarRepeatTimerId = 4;
-// The list's frame: the list view is told the next slice of the selection (PlNamesView).
+// The list's frame: the list view is told the next slice of the selection (ListStateMirror).
 inline constexpr unsigned kSyncStatesTimerId = 5;
 
 }  // namespace veltra
