@@ -121,16 +121,10 @@ public:
         return std::max(longestGap_, Clock::now() - lastTick_);
     }
 
-    // As the playlist window does: appended songs are shown once the scan's batch is in, other
-    // changes at once.
-    void OnListChanged(veltra::ListChange change, std::size_t first, std::size_t) override {
-        if (change != veltra::ListChange::Appended) {
-            countPending_ = false;
-            names_->SetCount(list_.Count(), std::min(first, names_->Count()));
-        } else if (!countPending_) {
-            countPending_ = true;
-            PostMessageW(hwnd_, kSyncCountMessage, 0, 0);
-        }
+    // As the playlist window does: the list's own view shows the change (appended songs once the
+    // scan's batch is in, other changes at once).
+    void OnListChanged(veltra::ListChange change, std::size_t first, std::size_t count) override {
+        names_->OnListChanged(change, first, count);
     }
     void OnSelectionChanged(std::ptrdiff_t) override {}
     void OnUpDownChanged(bool) override {}
@@ -154,11 +148,6 @@ private:
         case kHandOffWrittenMessage:
             self->command_.OnMessage(message);
             return 0;
-        case kSyncCountMessage:
-            if (std::exchange(self->countPending_, false)) {
-                self->names_->SetCount(self->list_.Count(), self->names_->Count());
-            }
-            return 0;
         case WM_NOTIFY: {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
             if (info->hdr.code == LVN_GETDISPINFOW && self->names_) self->names_->FillRow(*info);
@@ -173,7 +162,6 @@ private:
     AddDirCommand& command_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<veltra::app::PlNamesView> names_;
-    bool countPending_ = false;
     Clock::time_point lastTick_;
     Clock::duration longestGap_{};
 };

@@ -6,9 +6,9 @@
 
 namespace veltra {
 
-void PickFile(Playlist& list, FileDialog& dialog, AddFileState& state) {
+void PickFile(FileDialog& dialog, AddFileState& state) {
     if (state.LastFilter == 0) state.LastFilter = 1;
-    list.staged.AddName.clear();
+    state.staged.AddName.clear();
 
     FileDialogRequest request;
     request.title = kAddFileTitle;
@@ -19,26 +19,24 @@ void PickFile(Playlist& list, FileDialog& dialog, AddFileState& state) {
     if (!picked) return;
 
     state.LastFilter = picked->filterIndex;
-    list.staged.AddName = picked->fileTitle;
-    list.staged.AddTitle = GetTitle(list.staged.AddName);
-    list.staged.AddPath = picked->fileName;
+    state.staged.AddName = picked->fileTitle;
+    state.staged.AddTitle = GetTitle(state.staged.AddName);
+    state.staged.AddPath = picked->fileName;
     const std::size_t folderLength =
         picked->fileName.size() - std::min(picked->fileName.size(), picked->fileTitle.size());
     state.DefPath = picked->fileName.substr(0, folderLength);
 }
 
 void MenuAddoneFile(Playlist& list, FileDialog& dialog, AddFileState& state) {
-    PickFile(list, dialog, state);
-    list.AddToPL();
+    PickFile(dialog, state);
+    list.AddToPL(state.staged);
 }
 
 void DropFiles(Playlist& list, const std::vector<std::wstring>& paths, StepLabel label) {
     const Playlist::Step step(list, label);
     for (const std::wstring& path : paths) {
-        list.staged.AddName = path;
-        list.staged.AddPath = path;
-        list.staged.AddTitle = GetTitle(list.staged.AddName);
-        list.AddToPL();
+        Staging staged{path, path, GetTitle(path)};
+        list.AddToPL(staged);
     }
 }
 

@@ -20,11 +20,13 @@ struct AddFileState {
     std::wstring DefPath;
     // 1-based filter confirmed last; 0 until the first confirmed pick (counts as 1).
     int LastFilter = 0;
+    // The file picked last, or a cancel (no AddName).
+    Staging staged;
 };
 
 // Shows the add-file dialog and stages the chosen file. A cancel leaves AddName empty and everything
 // else as it was.
-void PickFile(Playlist& list, FileDialog& dialog, AddFileState& state);
+void PickFile(FileDialog& dialog, AddFileState& state);
 
 // "&Add file": PickFile, then AddToPL.
 void MenuAddoneFile(Playlist& list, FileDialog& dialog, AddFileState& state);

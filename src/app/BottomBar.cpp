@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "Commands.h"
 #include "platform/MonitorDpi.h"
 #include "platform/WindowIds.h"
 
@@ -96,6 +97,13 @@ void BottomBar::ShowStatus(std::wstring text, bool lasting) {
     }
     const RECT place = dpi_.Scale(kStatus);
     InvalidateRect(window_, &place, FALSE);
+}
+
+void BottomBar::ShowSelected(std::size_t count) {
+    const std::size_t shown = count > 1 ? count : 0;
+    if (shown == selectedShown_) return;
+    selectedShown_ = shown;
+    ShowStatus(shown ? SelectedText(shown) : std::wstring(), true);
 }
 
 }  // namespace veltra::app

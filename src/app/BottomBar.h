@@ -1,10 +1,12 @@
 #pragma once
 
 // The bottom bar's texts: the "< Dock" label with its tip "Dock to playlist", shown while the window is
-// away from the player, and the status text that says for a few seconds what a command did.
+// away from the player, and the status text that says for a few seconds what a command did, or how many
+// songs are selected while more than one is.
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 #include "Layout.h"
@@ -34,6 +36,9 @@ public:
     void ShowStatus(std::wstring text, bool lasting = false);
     // kStatusTimerId: the text's time is up.
     void OnStatusTimer() { ShowStatus({}, true); }
+    // "14 songs selected" while more than one song is; a single song says nothing. Said again only when
+    // the count it says changes.
+    void ShowSelected(std::size_t count);
 
 private:
     HWND window_ = nullptr;
@@ -42,7 +47,8 @@ private:
     HWND tip_ = nullptr;
     platform::UniqueFont tipFont_;
     bool dockShown_ = false;
-    std::wstring status_;  // empty when none shows
+    std::wstring status_;            // empty when none shows
+    std::size_t selectedShown_ = 0;  // the count of selected songs said; 0 while none is
 };
 
 }  // namespace veltra::app

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "Resources.h"
+#include "Commands.h"
 
 namespace veltra::app {
 

@@ -2,16 +2,11 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace veltra::app {
 
 namespace {
-
-// The commands that act on every selected song.
-constexpr UINT kOnSelection[] = {IDM_MOVE_UP, IDM_MOVE_DOWN, IDM_DELETE_SELECTED, IDM_COPY};
 
 std::vector<MenuWindow::Line> LinesOf(std::span<const UINT> ids, std::span<const Command> commands,
                                       const ListMenuState& state) {
@@ -25,9 +20,7 @@ std::vector<MenuWindow::Line> LinesOf(std::span<const UINT> ids, std::span<const
         std::wstring caption = command->caption;
         const std::optional<StepLabel> step = id == IDM_UNDO ? state.undo : id == IDM_REDO ? state.redo : std::nullopt;
         if (step) caption += std::wstring(L" ") + StepName(commands, *step);
-        if (state.selected > 1 &&
-            std::find(std::begin(kOnSelection), std::end(kOnSelection), id) != std::end(kOnSelection))
-            caption += L" (" + SongsText(state.selected) + L")";
+        if (state.selected > 1 && command->onSelection) caption += L" (" + SongsText(state.selected) + L")";
         if (const std::wstring key = KeyText(command->keys[0]); !key.empty()) caption += L"\t" + key;
         lines.push_back({id, std::move(caption), state.canRun(*command), {}});
     }

@@ -24,7 +24,7 @@ bool ListSelection::TakeMouse(const MSG& msg) {
     default:
         return false;
     }
-    names_.HideTip();
+    names_.Tip().Hide();
     if (GetFocus() != names_.Handle()) SetFocus(names_.Handle());
     const std::ptrdiff_t row = names_.RowAt({GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)});
     Press(msg, row);

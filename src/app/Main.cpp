@@ -25,7 +25,7 @@ bool HandToRunningCopy(const std::vector<std::wstring>& paths) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const veltra::platform::PathArguments arguments = veltra::platform::ReadPathArguments();
     const veltra::platform::RunningInstance running(kInstanceName);
-    // A start without arguments opens a window of its own, as it always did.
+    // A start without arguments opens a window of its own, even beside a running one.
     if (!running.First() && arguments.given && HandToRunningCopy(arguments.existing)) return 0;
 
     // OLE for the drop targets and the folder picker; STA on the window's thread.

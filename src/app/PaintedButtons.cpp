@@ -9,6 +9,9 @@ void PaintedButtons::Connect(HWND window, const ListWindows& list) {
     window_ = window;
     list_ = list.list;
     accessibility_ = std::make_unique<WindowAccessibility>(window, list, static_cast<AccessibleButtons&>(*this));
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        if (ButtonAvailable(i)) availableTold_ |= std::uint32_t{1} << i;
+    }
 }
 
 bool PaintedButtons::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -72,10 +75,14 @@ AccessibleButton PaintedButtons::Button(std::size_t index) const {
 
 void PaintedButtons::PressButton(std::size_t index) { PostMessageW(window_, kPressButtonMessage, index, 0); }
 
-void PaintedButtons::StateChanged(HotZone zone) {
+void PaintedButtons::AvailabilityMayHaveChanged() {
+    static_assert(std::size(kButtons) <= 32);
     if (!accessibility_) return;
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        if (kButtons[i].zone == zone) accessibility_->StateChanged(i);
+        const std::uint32_t bit = std::uint32_t{1} << i;
+        if (ButtonAvailable(i) == ((availableTold_ & bit) != 0)) continue;
+        availableTold_ ^= bit;
+        accessibility_->StateChanged(i);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -40,8 +41,9 @@ public:
     // From the list: Tab and Shift+Tab go on to the buttons; the list took the focus itself.
     void MoveFocus(bool back);
     void ListFocused() { Focus(-1); }
-    // A button's availability or visibility changed: a screen reader is told.
-    void StateChanged(HotZone zone);
+    // What may change whether a button takes clicks (or, for "< Dock", shows) changed: each button's rule
+    // is asked again, and a screen reader told of those whose answer changed.
+    void AvailabilityMayHaveChanged();
     void Paint(HDC dc) const;
 
 private:
@@ -67,6 +69,7 @@ private:
     HWND list_ = nullptr;
     std::unique_ptr<WindowAccessibility> accessibility_;
     std::ptrdiff_t focused_ = -1;
+    std::uint32_t availableTold_ = 0;  // bit i: button i took clicks when last asked
 };
 
 }  // namespace veltra::app

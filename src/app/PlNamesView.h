@@ -1,19 +1,14 @@
 #pragma once
 
 // PlNames: the song titles in an owner-data list view. The control holds no strings; it asks the
-// playlist for the rows it draws, so any number of songs shows at once. Other programs read it with the
-// list-view messages (LVM_GETITEMCOUNT, LVM_GETITEMTEXTW, LVM_GETNEXTITEM).
+// playlist for the rows it draws, so any number of songs shows at once. The playlist's selection is the
+// truth: the rows are drawn from it, the list view is never left to select by itself (clicks and keys are
+// the window's), and its own item states follow it (ListStateMirror). The view owns the title tip.
 //
 // The list view sits in a frame window of the list's place and is wider than its frame by the system's
 // scroll bar, so that bar lies outside the frame and is never seen (a child is clipped to its parent). The
 // skin's own bar (SkinScrollBar) lies over the rows' right edge, in the frame, while the songs outgrow the
-// list; the rows are drawn in the skin's colours, the selection in its amber, cut short where they end.
-//
-// The playlist's selection is the truth: the rows are drawn from it, and the list view is never left to
-// select by itself (clicks and keys are the window's). The list view's own item states follow it, for
-// the programs that read them (a screen reader hears the selected count from the list view): a few rows at
-// once straight away, many in slices on the frame's timer once the selection rests, so that selecting a
-// million songs repaints at once.
+// list.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -24,7 +19,9 @@
 #include <vector>
 
 #include "Layout.h"
+#include "ListStateMirror.h"
 #include "SkinScrollBar.h"
+#include "TitleTip.h"
 #include "platform/Handles.h"
 #include "playlist/Playlist.h"
 
@@ -34,7 +31,14 @@ class PlNamesView {
 public:
     static constexpr int kControlId = 100;
 
-    explicit PlNamesView(const Playlist& list) : list_(list) {}
+    explicit PlNamesView(const Playlist& list)
+        : list_(list), states_(list), tip_([this](std::size_t row) { return TipText(row); }) {}
+    PlNamesView(const PlNamesView&) = delete;
+    PlNamesView& operator=(const PlNamesView&) = delete;
+    // The frame (and the list view in it) goes with the view, when its window has not taken it already.
+    ~PlNamesView() {
+        if (frame_) DestroyWindow(frame_);
+    }
 
     bool Create(HWND parent, HINSTANCE instance, const Dpi& dpi);
     // Places the list, sets its font and fits whole rows for the window's DPI (at start and on a change).
@@ -51,6 +55,11 @@ public:
     // the playlist has them) in the selection colour, the focused row marked.
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 
+    // The playlist's songs changed: songs appended are shown once the window's queue reaches them (a scan
+    // appends many batches a second), any other change at once.
+    void OnListChanged(ListChange change, std::size_t first, std::size_t count);
+    // The songs appended since the rows were last counted, shown now (before a key or a click acts on rows).
+    void CatchUp();
     // Shows count rows, of which those from firstChanged on are new or different. Rows already shown
     // keep their scroll position.
     void SetCount(std::size_t count, std::size_t firstChanged = 0);
@@ -61,14 +70,12 @@ public:
     // whose look changed are drawn again, and the list view's states follow.
     void ShowSelection();
     // The rows changed under the list view's states: they are cleared, and told again.
-    void ForgetStates();
-    // kSyncStatesTimerId: the next slice of states.
-    void SyncStatesSlice();
+    void ForgetStates() { states_.Forget(Count()); }
     // The row at a point of the list's client area, -1 for none.
     std::ptrdiff_t RowAt(POINT client) const;
     // A change of a row's selection that the list view made itself (a client of its accessibility):
     // false while the list view is told the playlist's.
-    bool Telling() const { return telling_; }
+    bool Telling() const { return states_.Telling(); }
     // Scrolls the row into view, as ListView_EnsureVisible does, without redrawing the list view's own bar.
     void EnsureVisible(std::ptrdiff_t row);
     // The wheel over the list or its bar, from the message loop: the list scrolls by the system's wheel
@@ -81,39 +88,35 @@ public:
     int RowHeight() const { return rowHeight_; }
     int VisibleRows() const { return visibleRows_; }
 
-    // The title tip: a song whose title the row cuts short shows it whole, with its path on a second
-    // line, while the pointer rests on it. Its requests for text (TTN_GETDISPINFOW) go to the list's
-    // parent, from the tip window Tip().
-    HWND Tip() const { return tip_; }
-    // A message of the list, on its way from the message loop: the mouse's go to the tip too.
-    void RelayToTip(const MSG& msg);
-    void HideTip();
-    // TTN_GETDISPINFOW: the title and path of the row under the pointer; nothing when the title fits.
-    void FillTip(NMTTDISPINFOW& info);
+    // The title tip, which asks TipText for its text.
+    TitleTip& Tip() { return tip_; }
+    // What the tip shows for a row: a title the row cuts short, whole, with its path on a second line;
+    // nothing when the title fits.
+    std::wstring TipText(std::size_t row) const;
 
 private:
+    LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The font whose rows fit the list's height kListLines times; the row height it gives.
+    void FitFont(const Dpi& dpi);
+    // The frame, the list view, its column and the bar placed for the DPI, in whole rows.
+    void Place(const Dpi& dpi);
     // Shows or hides the bar for the rows the list has now, and moves its thumb.
     void SyncBar();
+    // The one place a row is drawn: its background, its title and its focus mark.
     void DrawRow(const NMLVCUSTOMDRAW& draw);
     // The rows' width as seen: the list's, less the bar's while it shows.
     int RowsWidth() const;
     // The height of a row with the list's font now, in pixels.
     int MeasureRow() const;
-    void CreateTip(HWND parent, HINSTANCE instance);
     bool TitleFits(std::size_t row, const std::wstring& title) const;
 
     // Invalidates the rows in view whose selected or focused look is not the one last shown (all of them
     // after a scroll), and keeps the looks now shown.
     void InvalidateChangedLooks();
-    // Tells the list view up to budget rows' states (a change of every row counting as all of them); false
-    // when more is left.
-    bool SyncStates(std::size_t budget);
-    void PostSync();
 
     const Playlist& list_;
-    Selection mirror_;  // the rows the list view has selected
-    std::ptrdiff_t mirrorFocus_ = -1;
-    bool telling_ = false;
+    ListStateMirror states_;
+    TitleTip tip_;
     // The rows in view from shownTop_ as the selection last showed them: bit 0 selected, bit 1 focused.
     std::vector<std::uint8_t> shownLooks_;
     int shownTop_ = -1;
@@ -132,12 +135,7 @@ private:
     int barWidth_ = 0;
     int wheelRest_ = 0;  // a wheel's turn not yet a whole line
     int textInset_ = 6;
-
-    HWND tip_ = nullptr;
-    platform::UniqueFont tipFont_;
-    // The row the pointer was last seen on (-1: none), and the text the tip shows for it.
-    int tipRow_ = -1;
-    std::wstring tipText_;
+    bool countPending_ = false;  // fewer rows shown than the playlist holds; caught up on kSyncCountMessage
 };
 
 }  // namespace veltra::app

@@ -195,7 +195,8 @@ void ScrollListView(HWND list, int pixels) {
 
 void RedrawScrolledRows(HWND list) {
     // RDW_NOFRAME with RDW_VALIDATE drops the frame's pending WM_NCPAINT: the list view's own scroll bar, out
-    // of sight beyond the frame, which Wine's visual style would draw in full (3-4 ms) after every scroll.
+    // of sight beyond the frame, which Wine's visual style would draw in full after every scroll
+    // (wine-notes.md, the list's own scroll bar).
     RedrawWindow(list, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
     InvalidateRect(list, nullptr, FALSE);
 }
@@ -295,8 +296,8 @@ void SkinScrollBar::Show(bool shown) {
     if (!shown && GetCapture() == hwnd_) ReleaseCapture();
     rows_ = ReadRows();
     // SWP_NOREDRAW, and the bar's own place invalidated by hand: left to the system, what the bar uncovers
-    // is redrawn with the list view's frame (its scroll bar out of sight too), 7 ms under Wine's visual style
-    // where the rows under the bar cost under 2.
+    // is redrawn with the list view's frame (its scroll bar out of sight too), which under Wine's visual
+    // style costs several times the rows under the bar (wine-notes.md, the list's own scroll bar).
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
                      (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));

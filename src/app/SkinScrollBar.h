@@ -19,7 +19,7 @@ class BarAccessible;
 
 // Scrolls a report list view by whole rows (pixels / its row height) with the system's redraw switch off,
 // then draws its rows again: the list view redraws its own scroll bar on every scroll, unseen here but
-// 6-7 ms a time under Wine's visual style, where the rows cost 1-2 ms.
+// under Wine's visual style dearer than the rows (wine-notes.md, the list's own scroll bar).
 void ScrollListView(HWND list, int pixels);
 // After a scroll made with the list view's redraw off: every row drawn again, and nothing of its frame.
 void RedrawScrolledRows(HWND list);

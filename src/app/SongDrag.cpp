@@ -19,7 +19,7 @@ void SongDrag::Begin(HWND window, std::size_t row, const Dpi& dpi) {
     window_ = window;
     from_ = row;
     lineWidth_ = std::max(1, dpi.Scale(kLineWidth));
-    names_.HideTip();
+    names_.Tip().Hide();
     SetCapture(window_);
     Follow();
 }

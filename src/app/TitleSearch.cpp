@@ -63,7 +63,7 @@ std::ptrdiff_t TitleSearch::FindStart(std::wstring_view typed, std::size_t start
 }
 
 // The type-ahead is the window's, not the list view's: told the row found (LVN_ODFINDITEMW's documented
-// answer), Wine's list view selects it itself, looking at every row (600-1000 ms on a list of 1,000,000);
+// answer), Wine's list view selects it itself, looking at every row (wine-notes.md, the list view's keys);
 // told none, Windows' list view beeps at every letter. Taken before the list view sees the character,
 // neither happens. Letters typed within two double-click times of each other grow the text; a first letter
 // starts after the focused row, a growing text at it.

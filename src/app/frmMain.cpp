@@ -175,9 +175,6 @@ bool frmMain::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 // The window's own messages (WindowIds.h), posted by its pieces and their threads.
 bool frmMain::OnOwnMessage(UINT message) {
     switch (message) {
-    case kSyncCountMessage:
-        SyncCount();
-        return true;
     case kStartPathsMessage:
         startPaths_.Open();
         return true;
@@ -358,17 +355,14 @@ void frmMain::Click(HotZone zone) {
     }
 }
 
-// Up and Down take clicks while the list has songs (the model says when); "< Dock" while it shows.
+// A button takes clicks when its command can run: the rule its row holds.
 bool frmMain::ZoneAvailable(HotZone zone) const {
-    switch (zone) {
-    case HotZone::Up:
-    case HotZone::Down:
-        return list_.UpDownEnabled();
-    case HotZone::Dock:
-        return bottomBar_.DockShown();
-    default:
-        return true;
+    for (const ZonePlace& place : kHotZones) {
+        if (place.zone != zone) continue;
+        const Command* row = RowOf(Commands(), place.command);
+        return !row || CanRun(*row);
     }
+    return true;
 }
 
 void frmMain::SendCommand(UINT id) {
@@ -378,8 +372,8 @@ void frmMain::SendCommand(UINT id) {
 void frmMain::OnCommand(UINT id) {
     const Command* command = RowOf(Commands(), id);
     if (!command || !command->run || !CanRun(*command)) return;
-    command->run(*this);
-    if (command->status.done && !command->status.one) bottomBar_.ShowStatus(command->status.done);
+    command->run(*this, *command);
+    if (command->status.after) bottomBar_.ShowStatus(command->status.after);
     // What the command changed is drawn now, not after the input queued behind it (the keys of its chord
     // going up, say), which the message loop would hand out first. Not after "Exit": a null window would
     // be the desktop, every window on it drawn.
@@ -390,13 +384,8 @@ void frmMain::File_Click() { SendCommand(menu_.Track(Popup::FileOpts, hwnd_, Pop
 void frmMain::Add_Click() { SendCommand(menu_.Track(Popup::Add, hwnd_, PopupAt(dpi_, Popup::Add))); }
 void frmMain::Delete_Click() { SendCommand(menu_.Track(Popup::Del, hwnd_, PopupAt(dpi_, Popup::Del))); }
 
-void frmMain::Up_Click() {
-    if (list_.UpDownEnabled()) list_.MovePLe(-1);
-}
-
-void frmMain::Down_Click() {
-    if (list_.UpDownEnabled()) list_.MovePLe(+1);
-}
+void frmMain::Up_Click() { list_.MovePLe(-1); }
+void frmMain::Down_Click() { list_.MovePLe(+1); }
 
 void frmMain::Exit_Click() {
     // Ends at once, a running folder scan and file check included; nothing is saved.
@@ -410,7 +399,7 @@ void frmMain::About_Click() { messages_.ShowMessage(kAboutText, MessageIcon::Inf
 void frmMain::Dock_Click() { tracking_->Dock_Click(); }
 
 void frmMain::ShowDock(bool shown) {
-    if (bottomBar_.ShowDock(shown)) buttons_.StateChanged(HotZone::Dock);
+    if (bottomBar_.ShowDock(shown)) buttons_.AvailabilityMayHaveChanged();
 }
 
 void frmMain::OnTimer(UINT_PTR id) {
@@ -419,35 +408,26 @@ void frmMain::OnTimer(UINT_PTR id) {
     if (id == kStatusTimerId) bottomBar_.OnStatusTimer();
 }
 
-void frmMain::ShowCounted(UINT id, std::size_t count) {
-    const StatusText& status = RowOf(Commands(), id)->status;
-    bottomBar_.ShowStatus(count == 0 ? kNothingToRemove
-                                     : std::to_wstring(count) + L" " + (count == 1 ? status.one : status.many));
-}
-
 // Each Arrange command changes the list in one step, repainted once; the hand-off file stays as the
 // player has it.
-void frmMain::RemoveDuplicates() {
-    const std::size_t before = list_.Count();
-    std::vector<std::uint32_t> kept = KeptWithoutDuplicates(list_.Songs());
-    const std::size_t removed = before - kept.size();
-    list_.Rearrange(std::move(kept), StepLabel::RemoveDuplicates);
-    ShowCounted(IDM_REMOVE_DUPLICATES, removed);
+void frmMain::Arrange(const Command& row, std::vector<std::uint32_t> kept) {
+    const std::size_t removed = list_.Count() - kept.size();
+    list_.Rearrange(std::move(kept), *row.step);
+    if (!row.status.one) return;
+    bottomBar_.ShowStatus(removed == 0
+                              ? kNothingToRemove
+                              : std::to_wstring(removed) + L" " + (removed == 1 ? row.status.one : row.status.many));
 }
 
 // The check runs on a copy of the list as it is now, off the window's thread; the user may go on
 // changing the list meanwhile.
-void frmMain::RemoveMissingFiles() {
-    if (missingFiles_.Start(list_.Songs(), hwnd_))
-        bottomBar_.ShowStatus(RowOf(Commands(), IDM_REMOVE_MISSING)->status.done, true);
+void frmMain::RemoveMissingFiles(const Command& row) {
+    if (missingFiles_.Start(list_.Songs(), hwnd_)) bottomBar_.ShowStatus(row.status.running, true);
 }
 
 void frmMain::OnFilesChecked() {
     std::optional<std::vector<std::uint32_t>> kept = missingFiles_.Finish(list_.Songs());
-    if (!kept) return;
-    const std::size_t removed = list_.Count() - kept->size();
-    list_.Rearrange(std::move(*kept), StepLabel::RemoveMissingFiles);
-    ShowCounted(IDM_REMOVE_MISSING, removed);
+    if (kept) Arrange(*RowOf(Commands(), IDM_REMOVE_MISSING), std::move(*kept));
 }
 
 void frmMain::PlNames_DblClick() {
@@ -469,18 +449,18 @@ void frmMain::CopySongs() {
 }
 
 // Pasted songs go in after the last selected song (at the end when none is), and become the selection.
-void frmMain::PasteSongs() {
+void frmMain::PasteSongs(StepLabel step) {
     const std::vector<std::wstring> paths = platform::FilesOnClipboard(hwnd_);
     if (paths.empty()) return;
     std::vector<Entry> songs;
     songs.reserve(paths.size());
     for (const std::wstring& path : paths) songs.push_back({GetTitle(path), path});
-    list_.Insert(list_.PastePlace(), songs, StepLabel::Paste);
+    list_.Insert(list_.PastePlace(), songs, step);
 }
 
-// Wine's list view moving its own selection looks at every row: an arrow key took 650 ms on a list of
-// 1,000,000, and a click after Ctrl+A seconds. The window moves the playlist's selection as a list would,
-// and the list view is told after (PlNamesView). With Alt held the key is a command's.
+// Wine's list view moving its own selection looks at every row, which on a long list makes an arrow key
+// or a click slow (wine-notes.md, the list view's keys). The window moves the playlist's selection as a
+// list would, and the list view is told after (ListStateMirror). With Alt held the key is a command's.
 bool frmMain::TakeListKey(const MSG& msg) {
     if (search_.TakeTyped(msg, names_.Handle())) return true;
     if (msg.message != WM_KEYDOWN || msg.hwnd != names_.Handle()) return false;
@@ -489,13 +469,13 @@ bool frmMain::TakeListKey(const MSG& msg) {
         TranslateMessage(&msg);
         return true;
     }
-    SyncCount();
+    names_.CatchUp();
     return choosing_.TakeKey(msg);
 }
 
 bool frmMain::TakeListMouse(const MSG& msg) {
     if (msg.hwnd != names_.Handle() || drag_.Active()) return false;
-    if (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) SyncCount();
+    if (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) names_.CatchUp();
     return choosing_.TakeMouse(msg);
 }
 
@@ -510,8 +490,8 @@ void frmMain::OnContextMenu(HWND from, POINT screen) {
 }
 
 LRESULT frmMain::OnNotify(const NMHDR& header) {
-    if (header.hwndFrom == names_.Tip() && header.code == TTN_GETDISPINFOW) {
-        names_.FillTip(*reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header)));
+    if (header.hwndFrom == names_.Tip().Handle() && header.code == TTN_GETDISPINFOW) {
+        names_.Tip().Fill(*reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header)));
         return 0;
     }
     if (header.idFrom != static_cast<UINT_PTR>(PlNamesView::kControlId)) return 0;
@@ -545,13 +525,7 @@ LRESULT frmMain::OnNotify(const NMHDR& header) {
     }
 }
 
-void frmMain::SyncCount() {
-    if (!std::exchange(countPending_, false)) return;
-    names_.SetCount(list_.Count(), names_.Count());  // the songs appended since are the new rows
-    names_.ForgetStates();
-}
-
-// A row selected or let go by the list view itself, which only a client of its accessibility does now
+// A row selected or let go by the list view itself, which only a client of its accessibility does
 // (IAccessible::accSelect, UI Automation's SelectionItem): the playlist follows.
 void frmMain::AdoptListState(const NMLISTVIEW& change) {
     if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) return;
@@ -573,51 +547,20 @@ void frmMain::OnListChanged(ListChange change, std::size_t first, std::size_t co
     // A key, an undo or a finished check that changes the songs under a drag ends it: the dragged one may
     // be gone or elsewhere. Songs appended at the end by a folder scan leave it be.
     if (change != ListChange::Appended) drag_.Cancel();
-    switch (change) {
-    case ListChange::Appended:
-        if (!countPending_) {
-            countPending_ = true;
-            PostMessageW(hwnd_, kSyncCountMessage, 0, 0);
-        }
-        return;
-    case ListChange::Removed:
-        countPending_ = false;
-        names_.SetCount(list_.Count(), std::min(first, names_.Count()));
-        names_.ForgetStates();
-        return;
-    case ListChange::Cleared:
-        countPending_ = false;
-        names_.SetCount(0);
-        names_.ForgetStates();
-        return;
-    case ListChange::Moved:
-        SyncCount();
-        names_.RedrawRows(first, first + count);
-        return;
-    case ListChange::Changed:
-        countPending_ = false;
-        names_.SetCount(list_.Count(), std::min(first, names_.Count()));
-        names_.ForgetStates();
-        return;
-    }
+    buttons_.AvailabilityMayHaveChanged();
+    names_.OnListChanged(change, first, count);
 }
 
 void frmMain::OnSelectionChanged(std::ptrdiff_t) {
     if (!hwnd_) return;
-    SyncCount();
+    names_.CatchUp();
     names_.ShowSelection();
-    // "14 songs selected" while more than one is; a single song says nothing.
-    const std::size_t count = list_.SelectedCount();
-    const std::size_t shown = count > 1 ? count : 0;
-    if (shown == selectedShown_) return;
-    selectedShown_ = shown;
-    bottomBar_.ShowStatus(shown ? SelectedText(shown) : std::wstring(), true);
+    buttons_.AvailabilityMayHaveChanged();
+    bottomBar_.ShowSelected(list_.SelectedCount());
 }
 
-void frmMain::OnUpDownChanged(bool) {
-    // Up and Down read the model's enabling at each click; nothing is drawn for it, but a screen reader is told.
-    buttons_.StateChanged(HotZone::Up);
-    buttons_.StateChanged(HotZone::Down);
-}
+// Whether Up and Down can move anything follows the songs and the selection (their rows' rule); nothing
+// is drawn for it, but a screen reader is told.
+void frmMain::OnUpDownChanged(bool) { buttons_.AvailabilityMayHaveChanged(); }
 
 }  // namespace veltra::app

@@ -63,7 +63,7 @@ public:
     // The wheel over the list or its bar, scrolled by the window; true when msg was one.
     bool TakeListWheel(const MSG& msg) { return names_.TakeWheel(msg); }
     // Every message on its way from the message loop: the list's mouse messages go to its title tip.
-    void RelayToTips(const MSG& msg) { names_.RelayToTip(msg); }
+    void RelayToTips(const MSG& msg) { names_.Tip().Relay(msg); }
 
     // Paths the program was started with: one playlist is loaded, anything else appended as a drop. Taken
     // once the window has shown, from the message loop.
@@ -88,7 +88,6 @@ private:
     void OnCaptureLost();
     LRESULT OnNotify(const NMHDR& header);
     void OnTimer(UINT_PTR id);
-    void SyncCount();
     void AdoptListState(const NMLISTVIEW& change);
 
     HotZone ZoneAt(POINT client) const;
@@ -112,15 +111,14 @@ private:
     // The list.
     void PlNames_DblClick();
     void CopySongs();
-    void PasteSongs();
+    void PasteSongs(StepLabel step);
     void OnDropFiles(std::vector<std::wstring> paths);
-    // Arrange commands that count what they did. Remove missing files checks on other threads and
-    // finishes in OnFilesChecked.
-    void RemoveDuplicates();
-    void RemoveMissingFiles();
+    // An Arrange command's result: the songs kept, in their new order, as the row's undo step, and its
+    // counted status text ("3 duplicates removed") when it has one.
+    void Arrange(const Command& row, std::vector<std::uint32_t> kept);
+    // Remove missing files checks on other threads and finishes in OnFilesChecked.
+    void RemoveMissingFiles(const Command& row);
     void OnFilesChecked();
-    // "3 duplicates removed": the command's counted status text.
-    void ShowCounted(UINT id, std::size_t count);
     void ShowDock(bool shown);
 
     // PlaylistObserver
@@ -158,10 +156,6 @@ private:
     // The zone a click started on, and whether the buttons down belong to a drag on the title bar.
     HotZone pressed_ = HotZone::None;
     bool titlebarHeld_ = false;
-    // The list view was told fewer rows than the playlist holds; caught up on kSyncCountMessage.
-    bool countPending_ = false;
-    // The count of selected songs the bottom bar says ("14 songs selected"); 0 while it says none.
-    std::size_t selectedShown_ = 0;
 };
 
 }  // namespace veltra::app

@@ -17,7 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Paths of MAX_PATH characters or more reach the file system only in their extended-length form, which
-// the system no longer tidies ('/', "..") for us.
+// the system does not tidy ('/', "..") for us.
 std::wstring LongForm(const std::wstring& path) {
     if (path.size() < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

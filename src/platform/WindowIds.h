@@ -7,8 +7,8 @@ namespace veltra {
 
 inline constexpr unsigned kAppMessageBase = 0x8000;  // WM_APP
 
-// Songs were appended: the list view catches up with the playlist's count once, however many songs
-// arrived since, instead of once per song.
+// The list's frame: songs were appended, and the list view catches up with the playlist's count once,
+// however many songs arrived since, instead of once per song.
 inline constexpr unsigned kSyncCountMessage = kAppMessageBase + 1;
 // Paths of a start of the program wait to be opened.
 inline constexpr unsigned kStartPathsMessage = kAppMessageBase + 2;
@@ -37,7 +37,7 @@ inline constexpr unsigned kDragScrollTimerId = 2;
 inline constexpr unsigned kStatusTimerId = 3;
 // A scroll-bar arrow or its track held down repeats its step (the bar's own window).
 inline constexpr unsigned kBarRepeatTimerId = 4;
-// The list's frame: the list view is told the next slice of the selection (PlNamesView).
+// The list's frame: the list view is told the next slice of the selection (ListStateMirror).
 inline constexpr unsigned kSyncStatesTimerId = 5;
 
 }  // namespace veltra

@@ -272,7 +272,7 @@ int CompareNatural(std::wstring_view a, std::wstring_view b) {
 // A hash set of the positions seen, open and probed in turn, each slot with 32 more bits of its path's
 // hash so that most probes end without reading the text. At a million songs this takes half the time of
 // std::unordered_set of the same paths with the same hash and comparison, which allocates a node per song
-// (0.34 s against 0.78 s of processor time, bench/arrange).
+// (docs/performance.md, Arrange).
 std::vector<std::uint32_t> KeptWithoutDuplicates(const SongStore& songs) {
     struct Seen {
         std::uint32_t tag;

@@ -86,7 +86,7 @@ void Playlist::FocusOn(std::size_t position) {
     SelectionChanged();
 }
 
-void Playlist::AddToPL() {
+void Playlist::AddToPL(Staging& staged) {
     if (!staged.AddName.empty()) {
         if (IsPic(staged.AddPath)) staged.AddTitle += L" (picture)";
         Open<AppendStep>(StepLabel::AddFile);
@@ -137,7 +137,7 @@ void Playlist::MenuDel() {
             }
             songs_.Clear();
         } else {
-            RunsStep* step = Open(StepLabel::Delete, RunsStep{selection_.Save(), {}, true});
+            RemoveRunsStep* step = Open(StepLabel::Delete, RemoveRunsStep{{selection_.Save(), {}}});
             SongStore removed = songs_.EraseSelected(selection_);
             if (step) {
                 step->held = std::move(removed);
@@ -258,7 +258,7 @@ void Playlist::Insert(std::size_t position, const std::vector<Entry>& entries, S
     }
     Selection places(songs_.Size() + entries.size());
     places.SetRange(position, position + entries.size(), true);
-    Open(label, RunsStep{places.Save(), {}, false});
+    Open(label, InsertRunsStep{{places.Save(), {}}});
     songs_.InsertSelected(places, added);
     if (tnum_ == 0) tnum_ = 1;
     selection_ = std::move(places);
@@ -479,7 +479,7 @@ std::size_t StoreBytes(const SongStore& songs, std::unordered_set<const void*>& 
 
 std::size_t Playlist::AppendStep::HeldBytes(Held& counted) const { return StoreBytes(appended, counted); }
 std::size_t Playlist::RemoveStep::HeldBytes(Held& counted) const { return StoreBytes(song, counted); }
-std::size_t Playlist::RunsStep::HeldBytes(Held& counted) const { return places.Bytes() + StoreBytes(held, counted); }
+std::size_t Playlist::RunsOut::HeldBytes(Held& counted) const { return places.Bytes() + StoreBytes(held, counted); }
 std::size_t Playlist::ReplaceStep::HeldBytes(Held& counted) const { return StoreBytes(other, counted); }
 
 std::optional<StepLabel> Playlist::UndoLabel() const {
@@ -533,13 +533,13 @@ void Playlist::RemoveStep::Redo(Playlist& list) {
     list.Notify(ListChange::Removed, position, 1);
 }
 
-void Playlist::RunsStep::Take(Playlist& list) {
+void Playlist::RunsOut::Take(Playlist& list) {
     const Selection chosen = Selection::Restore(places);
     held = list.songs_.EraseSelected(chosen);
     list.Notify(ListChange::Changed, static_cast<std::size_t>(chosen.First()), list.songs_.Size());
 }
 
-void Playlist::RunsStep::Give(Playlist& list) {
+void Playlist::RunsOut::Give(Playlist& list) {
     const Selection chosen = Selection::Restore(places);
     list.songs_.InsertSelected(chosen, held);
     held = SongStore();

@@ -61,7 +61,8 @@ protected:
     ~PlaylistObserver() = default;
 };
 
-// The song about to be appended by AddToPL. An empty AddName means there is nothing to append.
+// The song about to be appended by AddToPL, kept by the add-file command. An empty AddName means there is
+// nothing to append.
 struct Staging {
     std::wstring AddName;
     std::wstring AddPath;
@@ -134,9 +135,9 @@ public:
 
     bool UpDownEnabled() const { return upDownEnabled_; }
 
-    Staging staged;
-
-    void AddToPL();
+    // Appends the staged song (a picture's title marked " (picture)" in staged too); with nothing staged,
+    // only the Up/Down enabling follows the list.
+    void AddToPL(Staging& staged);
     void SetUpDn();
     void PlClear();
     void MenuClear() { PlClear(); }
@@ -219,18 +220,24 @@ private:
         void Redo(Playlist& list);
         std::size_t HeldBytes(Held& counted) const;
     };
-    // Songs taken out of their places (a delete of many), or put in (a paste: removes false). places
-    // chooses them in the longer list (as runs, or a bit a song when that is smaller); held keeps the songs
-    // while they are out of it.
-    struct RunsStep {
+    // Songs at chosen places, taken out of the list or given back to it: places chooses them in the longer
+    // list (as runs, or a bit a song when that is smaller); held keeps the songs while they are out of it.
+    struct RunsOut {
         Selection::Saved places;
         SongStore held;
-        bool removes = true;
-        void Undo(Playlist& list) { removes ? Give(list) : Take(list); }
-        void Redo(Playlist& list) { removes ? Take(list) : Give(list); }
         void Take(Playlist& list);
         void Give(Playlist& list);
         std::size_t HeldBytes(Held& counted) const;
+    };
+    // Songs taken out of their places (a delete of many).
+    struct RemoveRunsStep : RunsOut {
+        void Undo(Playlist& list) { Give(list); }
+        void Redo(Playlist& list) { Take(list); }
+    };
+    // Songs put in at their places (a paste).
+    struct InsertRunsStep : RunsOut {
+        void Undo(Playlist& list) { Take(list); }
+        void Redo(Playlist& list) { Give(list); }
     };
     // Runs of songs moved one place up (d = -1) or down; the runs as they were before.
     struct RunsMoveStep {
@@ -263,7 +270,8 @@ private:
         void Redo(Playlist& list);
         std::size_t HeldBytes(Held&) const { return order.size() * sizeof(std::uint32_t); }
     };
-    using Change = std::variant<AppendStep, RemoveStep, RunsStep, RunsMoveStep, SetMoveStep, ReplaceStep, PermuteStep>;
+    using Change = std::variant<AppendStep, RemoveStep, RemoveRunsStep, InsertRunsStep, RunsMoveStep, SetMoveStep,
+                                ReplaceStep, PermuteStep>;
     struct Record {
         StepLabel label;
         StepId id;

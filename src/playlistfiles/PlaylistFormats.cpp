@@ -7,8 +7,8 @@
 namespace veltra {
 namespace {
 
-// ".M3U8" is matched with its dot: a name ending in "xm3u8" is no playlist. The others, as the program
-// always did, by their last characters alone.
+// ".M3U8" is matched with its dot: a name ending in "xm3u8" is no playlist. The others by their last
+// characters alone.
 constexpr PlaylistFormat kFormats[] = {
     {L".M3U8", PlaylistKind::Utf8Lines, ReadM3u8, L"", L"*.M3U8"},
     {L"M3U", PlaylistKind::Lines, ReadM3u, L"MP3 Playlists (*.M3U)", L"*.M3U"},

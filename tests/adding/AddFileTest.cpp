@@ -46,8 +46,8 @@ TEST(MenuAddoneFile, PicksStagesAndAppends) {
     EXPECT_EQ(first.filter, L"MPEG Audio Files|*.MP?|All Files|*.*");
     EXPECT_EQ(first.filterIndex, 1);
     EXPECT_EQ(first.initialFolder, L"");
-    EXPECT_EQ(list.staged.AddName, L"01 - Song_Title.mp3");
-    EXPECT_EQ(list.staged.AddPath, L"D:\\Music\\Rock\\01 - Song_Title.mp3");
+    EXPECT_EQ(state.staged.AddName, L"01 - Song_Title.mp3");
+    EXPECT_EQ(state.staged.AddPath, L"D:\\Music\\Rock\\01 - Song_Title.mp3");
     EXPECT_EQ(state.DefPath, L"D:\\Music\\Rock\\");
     EXPECT_EQ(list.TNum(), 1u);
     EXPECT_TRUE(list.UpDownEnabled());
@@ -95,15 +95,14 @@ TEST(MenuAddoneFile, CancelAppendsNothingAndKeepsEverythingButTheName) {
     EXPECT_EQ(state.DefPath, L"");
 
     list.Append(L"kept", L"C:\\kept.mp3");
-    list.staged = {L"old.mp3", L"C:\\old.mp3", L"old"};
-    state = {L"C:\\Music\\", 2};
+    state = {L"C:\\Music\\", 2, {L"old.mp3", L"C:\\old.mp3", L"old"}};
     dialog.answers = {std::nullopt};
     MenuAddoneFile(list, dialog, state);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_TRUE(list.UpDownEnabled());
-    EXPECT_EQ(list.staged.AddName, L"");
-    EXPECT_EQ(list.staged.AddPath, L"C:\\old.mp3");
-    EXPECT_EQ(list.staged.AddTitle, L"old");
+    EXPECT_EQ(state.staged.AddName, L"");
+    EXPECT_EQ(state.staged.AddPath, L"C:\\old.mp3");
+    EXPECT_EQ(state.staged.AddTitle, L"old");
     EXPECT_EQ(state.DefPath, L"C:\\Music\\");
     EXPECT_EQ(state.LastFilter, 2);
 }
@@ -122,7 +121,6 @@ TEST(DropFiles, AppendsEveryItemInTheDropsOrder) {
         {L"notes", L"C:\\m\\notes.txt"},
     };
     EXPECT_EQ(list.Entries(), expected);
-    EXPECT_EQ(list.staged.AddPath, L"C:\\m\\notes.txt");
 }
 
 TEST(DropFiles, FirstDropSetsTheTrackAndEnablesUpDown) {

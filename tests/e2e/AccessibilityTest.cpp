@@ -130,10 +130,11 @@ TEST_F(Accessibility, ButtonsAsAScreenReaderFindsThem) {
         EXPECT_EQ(place.top, topLeft.y);
         EXPECT_EQ(place.right - place.left, button.zone.width);
         EXPECT_EQ(place.bottom - place.top, button.zone.height);
-        // "< Dock" shows only once the window was taken off the player.
-        const bool dock = i == 7;
+        // "< Dock" shows only once the window was taken off the player; Up and Down have nothing to move in
+        // the empty list.
+        const bool dock = i == 7, upDown = i == 3 || i == 4;
         EXPECT_EQ((IntOf(window, i + 2, true) & STATE_SYSTEM_INVISIBLE) != 0, dock);
-        EXPECT_EQ((IntOf(window, i + 2, true) & STATE_SYSTEM_UNAVAILABLE) != 0, dock);
+        EXPECT_EQ((IntOf(window, i + 2, true) & STATE_SYSTEM_UNAVAILABLE) != 0, dock || upDown);
     }
 
     // The default action on "Add" opens the Add popup, as a click does.
@@ -156,8 +157,9 @@ TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
     app.ClickAt({100, 150});  // into the list
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == 1; })) << "the list does not have the focus";
 
-    // Forward from the list through every button that takes clicks ("< Dock" is hidden) and back to the list.
-    for (LONG expected : {2, 3, 4, 5, 6, 7, 8, 1}) {
+    // Forward from the list through every button that takes clicks ("< Dock" is hidden, Up and Down have
+    // nothing to move in the empty list) and back to the list.
+    for (LONG expected : {2, 3, 4, 7, 8, 1}) {
         Key(VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == expected; }, 2s))
             << "Tab should reach child " << expected << ", focus is on " << FocusOf(window);
@@ -185,6 +187,66 @@ TEST_F(Accessibility, TabGoesThroughTheListAndTheButtons) {
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() != nullptr; }, 3s)) << "Enter on Delete opens its popup";
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([] { return OpenPopup() == nullptr; }));
+}
+
+// Up and Down report themselves unavailable exactly where a click on them does nothing: with nothing
+// selected, Up at the top of the list and Down at its bottom. A click that should do nothing is followed by
+// one that acts, and the list is read once that one is seen.
+TEST(AccessibleUpDown, UnavailableExactlyWhereAClickDoesNothing) {
+    CoInitialize(nullptr);
+    ScratchFolder folder;
+    const std::wstring playlist = folder.Path() + L"songs.m3u";
+    WriteBytes(playlist, "Alpha.mp3\r\nBravo.mp3\r\nCharlie.mp3\r\n");
+    {
+        Program app(folder.Path(), L"", L"\"" + playlist + L"\"");
+        ASSERT_TRUE(app.Started());
+        ASSERT_TRUE(app.WaitForTitles({L"Alpha", L"Bravo", L"Charlie"}));
+        IAccessible* window = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(app.Window(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&window)),
+                  S_OK);
+        constexpr LONG kUp = 5, kDown = 6;
+        ASSERT_EQ(NameOf(window, kUp), L"Move up");
+        ASSERT_EQ(NameOf(window, kDown), L"Move down");
+        const auto unavailable = [&](LONG child) {
+            return (IntOf(window, child, true) & STATE_SYSTEM_UNAVAILABLE) != 0;
+        };
+        const auto select = [&](int row) {
+            app.ClickAt(app.RowPoint(row));
+            return WaitUntil([&] { return app.Selected() == row; });
+        };
+
+        // Nothing selected: the only selected song let go with Ctrl.
+        ASSERT_TRUE(select(1));
+        ClickWithKeys(app.Screen(app.RowPoint(1)), {VK_CONTROL});
+        ASSERT_TRUE(WaitUntil([&] { return app.Selected() == -1; }));
+        EXPECT_TRUE(unavailable(kUp));
+        EXPECT_TRUE(unavailable(kDown));
+        app.ClickZone(kUpZone);
+        app.ClickZone(kDownZone);
+        ASSERT_TRUE(select(1));
+        EXPECT_EQ(app.Titles(), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Charlie"}));
+        EXPECT_FALSE(unavailable(kUp));
+        EXPECT_FALSE(unavailable(kDown));
+
+        // The top song: Up does nothing, Down moves it.
+        ASSERT_TRUE(select(0));
+        EXPECT_TRUE(unavailable(kUp));
+        EXPECT_FALSE(unavailable(kDown));
+        app.ClickZone(kUpZone);
+        app.ClickZone(kDownZone);
+        EXPECT_TRUE(app.WaitForTitles({L"Bravo", L"Alpha", L"Charlie"}));
+
+        // The bottom song: Down does nothing, Up moves it.
+        ASSERT_TRUE(select(2));
+        EXPECT_FALSE(unavailable(kUp));
+        EXPECT_TRUE(unavailable(kDown));
+        app.ClickZone(kDownZone);
+        app.ClickZone(kUpZone);
+        EXPECT_TRUE(app.WaitForTitles({L"Bravo", L"Charlie", L"Alpha"}));
+        window->Release();
+    }
+    CoUninitialize();
 }
 
 // The list's scroll bar as a screen reader reads it: a child of the window with the scroll-bar role; its

@@ -57,12 +57,12 @@ TEST(Playlist, AddToPLAppendsStagedSongAndSetsFirstTrack) {
     Playlist list;
     RecordingView view;
     list.SetObserver(&view);
-    list.staged = {L"a.mp3", L"C:\\m\\a.mp3", L"a"};
-    list.AddToPL();
+    Staging staged{L"a.mp3", L"C:\\m\\a.mp3", L"a"};
+    list.AddToPL(staged);
     EXPECT_EQ(list.TNum(), 1u);
     EXPECT_TRUE(list.UpDownEnabled());
-    list.staged = {L"b.mp3", L"C:\\m\\b.mp3", L"b"};
-    list.AddToPL();
+    Staging next{L"b.mp3", L"C:\\m\\b.mp3", L"b"};
+    list.AddToPL(next);
     EXPECT_EQ(list.TNum(), 1u);
     EXPECT_EQ(Titles(list), (std::vector<std::wstring>{L"a", L"b"}));
     EXPECT_EQ(Paths(list), (std::vector<std::wstring>{L"C:\\m\\a.mp3", L"C:\\m\\b.mp3"}));
@@ -76,7 +76,8 @@ TEST(Playlist, AddToPLWithNothingStagedOnlyRefreshesUpDown) {
     Playlist list;
     RecordingView view;
     list.SetObserver(&view);
-    list.AddToPL();
+    Staging nothing;
+    list.AddToPL(nothing);
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.TNum(), 0u);
     EXPECT_FALSE(list.UpDownEnabled());
@@ -95,10 +96,10 @@ TEST(Playlist, PicturesGetSuffixInTheStagedTitleItself) {
     };
     for (const auto& c : cases) {
         Playlist list;
-        list.staged = {c.path, c.path, L"x"};
-        list.AddToPL();
+        Staging staged{c.path, c.path, L"x"};
+        list.AddToPL(staged);
         EXPECT_EQ(list.At(0).title, c.title) << testing::PrintToString(std::wstring(c.path));
-        EXPECT_EQ(list.staged.AddTitle, c.title);
+        EXPECT_EQ(staged.AddTitle, c.title);
         EXPECT_EQ(list.At(0).path, c.path);
     }
 }
@@ -110,8 +111,8 @@ TEST(Playlist, ClearEmptiesBothListsAndSetsTrackToOne) {
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.TNum(), 1u);
     EXPECT_EQ(list.Selected(), -1);
-    list.staged = {L"c.mp3", L"C:\\c.mp3", L"c"};
-    list.AddToPL();
+    Staging staged{L"c.mp3", L"C:\\c.mp3", L"c"};
+    list.AddToPL(staged);
     EXPECT_EQ(list.TNum(), 1u);
 }
 

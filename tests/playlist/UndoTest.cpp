@@ -26,8 +26,8 @@ Snapshot Take(const Playlist& list) { return {list.Entries(), list.Selected(), l
 std::wstring Path(const wchar_t* name) { return std::wstring(L"C:\\m\\") + name + L".mp3"; }
 
 void Stage(Playlist& list, const wchar_t* name) {
-    list.staged = {std::wstring(name) + L".mp3", Path(name), name};
-    list.AddToPL();
+    Staging staged{std::wstring(name) + L".mp3", Path(name), name};
+    list.AddToPL(staged);
 }
 
 SongStore Batch(std::initializer_list<const wchar_t*> names) {
@@ -139,8 +139,8 @@ TEST(Undo, CommandsWithNothingToActOnAreNoSteps) {
     list.MovePLe(-1);
     list.Select(4);
     list.MovePLe(+1);
-    list.staged = {};
-    list.AddToPL();
+    Staging nothing;
+    list.AddToPL(nothing);
     EXPECT_EQ(list.StepCount(), steps);
     EXPECT_EQ(list.UndoLabel(), StepLabel::AddFile);
 }
