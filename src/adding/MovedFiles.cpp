@@ -43,15 +43,33 @@ std::size_t CommonTail(std::wstring_view a, std::wstring_view b) {
     return common;
 }
 
+std::wstring NameKey(std::wstring_view path) { return Upcased(NameOf(path)); }
+
+std::vector<FoundFile> FindNamedFiles(const std::wstring& start, const std::unordered_set<std::wstring>& names,
+                                      FolderLister& lister, const std::function<bool(std::size_t folders)>& goOn) {
+    std::vector<FoundFile> found;
+    std::size_t folders = 0;
+    std::wstring key;
+    WalkFolderTree(start, lister, [&](const std::wstring& folder, const std::vector<platform::FolderItem>& items) {
+        for (const platform::FolderItem& item : items) {
+            if (item.folder) continue;
+            key = Upcased(item.name);
+            if (names.contains(key)) found.push_back({folder + item.name, item.size});
+        }
+        return goOn(++folders);
+    });
+    return found;
+}
+
 MovedFilesIndex::MovedFilesIndex(std::span<const FoundFile> files) : files_(files) {
     byName_.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        byName_[Upcased(NameOf(files[i].path))].push_back(static_cast<std::uint32_t>(i));
+        byName_[NameKey(files[i].path)].push_back(static_cast<std::uint32_t>(i));
     }
 }
 
 MovedMatch MovedFilesIndex::Match(const MissingSong& song) const {
-    const auto named = byName_.find(Upcased(NameOf(song.path)));
+    const auto named = byName_.find(NameKey(song.path));
     if (named == byName_.end()) return {};
     std::size_t best = 0;
     std::vector<std::uint32_t> tied;

@@ -1,7 +1,7 @@
 #pragma once
 
 // "Find moved files": which file a folder's scan found is the one a missing song's path named before it
-// moved. Window-free: the scan and the checks of the files are the caller's.
+// moved. Window-free: the folder listing and the checks of single files are the caller's.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +9,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "adding/ScanFolder.h"
 
 namespace veltra {
 
@@ -49,6 +53,14 @@ private:
     std::span<const FoundFile> files_;
     std::unordered_map<std::wstring, std::vector<std::uint32_t>> byName_;
 };
+
+// A file's name as Windows compares names (FileNameUpcase), the key the matching uses.
+std::wstring NameKey(std::wstring_view path);
+
+// The files under `start` (ending with a backslash) whose NameKey is among `names`, found by the folder
+// scan's walk. `goOn` is asked after each folder with the count listed so far; false ends the walk.
+std::vector<FoundFile> FindNamedFiles(const std::wstring& start, const std::unordered_set<std::wstring>& names,
+                                      FolderLister& lister, const std::function<bool(std::size_t folders)>& goOn);
 
 // How many trailing names (the file's and its folders') two paths share, compared as Windows compares
 // file names.

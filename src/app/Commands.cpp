@@ -50,7 +50,7 @@ std::span<const Command> frmMain::Commands() {
          StepLabel::DeleteAll, L"Delete All", {}},
         {IDM_OPEN, nullptr, {Ctrl('O')}, [](W& w) { MenuLoad(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath); },
          nullptr, StepLabel::LoadPlaylist, L"Load Playlist", {}},
-        {IDM_SAVE, nullptr, {Ctrl('S')}, [](W& w) { MenuSave(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath); },
+        {IDM_SAVE, nullptr, {Ctrl('S')}, [](W& w) { MenuSave(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath, w.savePaths_); },
          nullptr, {}, nullptr, {}},
 
         // The list.

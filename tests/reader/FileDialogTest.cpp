@@ -155,6 +155,7 @@ protected:
     std::wstring lists = temp.Folder(L"lists");
     std::wstring other = temp.Folder(L"other");
     platform::Win32FileDialog dialog{nullptr};
+    PathStyle paths_ = PathStyle::AsBefore;
 };
 
 TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialFolder) {
@@ -216,7 +217,7 @@ TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
     EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"one", lists + L"one.mp3"}, {L"two", L"C:\\two.mp3"}}));
     EXPECT_EQ(list.TNum(), 1u);
 
-    seen = Drive(L"Save Playlist", Answer{0, L"copy.m3u"}, [&] { MenuSave(list, dialog, writer, lists); });
+    seen = Drive(L"Save Playlist", Answer{0, L"copy.m3u"}, [&] { MenuSave(list, dialog, writer, lists, paths_); });
     ASSERT_TRUE(seen.closed);
     EXPECT_EQ(seen.nameBox, L"");
     EXPECT_EQ(test::ReadBytes(lists + L"copy.m3u"), "one.mp3\r\nC:\\two.mp3\r\n");
