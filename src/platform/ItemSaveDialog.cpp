@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Handles.h"
@@ -27,6 +28,43 @@ std::vector<COMDLG_FILTERSPEC> FilterSpecs(const std::wstring& filter, std::vect
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) specs.push_back({parts[i].c_str(), parts[i + 1].c_str()});
     return specs;
 }
+
+// Keeps the name box's text as the user confirmed it; the dialog's window is gone once Show returns.
+class TypedName final : public IFileDialogEvents {
+public:
+    std::wstring typed;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IFileDialogEvents) {
+            *out = static_cast<IFileDialogEvents*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the caller's stack for the whole showing.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog* dialog) override {
+        wchar_t* name = nullptr;
+        if (SUCCEEDED(dialog->GetFileName(&name)) && name) {
+            typed = name;
+            CoTaskMemFree(name);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+        return E_NOTIMPL;
+    }
+};
 
 }  // namespace
 
@@ -73,7 +111,11 @@ DialogOutcome ShowItemSaveDialog(WindowHandle owner, const FileDialogRequest& re
         customize->EndVisualGroup();
     }
 
+    TypedName events;
+    DWORD cookie = 0;
+    const bool advised = SUCCEEDED(dialog->Advise(&events, &cookie));
     const HRESULT shown = dialog->Show(static_cast<HWND>(owner));
+    if (advised) dialog->Unadvise(cookie);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return DialogOutcome::Cancelled;
     if (FAILED(shown)) return DialogOutcome::Unavailable;
 
@@ -83,6 +125,15 @@ DialogOutcome ShowItemSaveDialog(WindowHandle owner, const FileDialogRequest& re
     if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return DialogOutcome::Cancelled;
     result.fileName = path;
     CoTaskMemFree(path);
+    // No default extension is set, so Windows adds none; Wine adds the file type's to a name typed without
+    // it (docs/wine-notes.md). The name stays as the user typed it.
+    const std::wstring_view name = events.typed;
+    const std::size_t folderEnd = result.fileName.rfind(L'\\') + 1;
+    const std::wstring_view saved = std::wstring_view(result.fileName).substr(folderEnd);
+    if (!name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos && saved.size() > name.size() &&
+        saved.starts_with(name) && saved[name.size()] == L'.') {
+        result.fileName.resize(folderEnd + name.size());
+    }
     const std::size_t slash = result.fileName.rfind(L'\\');
     result.fileTitle = slash == std::wstring::npos ? result.fileName : result.fileName.substr(slash + 1);
     UINT type = 1;

@@ -195,10 +195,10 @@ TEST_F(LoadSaveTest, SaveUsesTheNameAsTypedReplacesWithoutAskingAndCancelWritesN
 }
 
 TEST_F(LoadSaveTest, EachPathChoiceLoadsBackTheSameSongsAndRelativeOnesMoveWithTheirTree) {
-    const std::wstring far = L"Q:\\Elsewhere\\far.mp3";
+    const std::wstring distant = L"Q:\\Elsewhere\\far.mp3";
     list.Append(L"song1", music + L"song1.mp3");
     list.Append(L"here", lists + L"here.mp3");
-    list.Append(L"far", far);
+    list.Append(L"far", distant);
     const std::wstring copy = temp.Folder(L"copy");
     CreateDirectoryW((copy + L"lists").c_str(), nullptr);
     const std::wstring copyLists = copy + L"lists\\";
@@ -214,13 +214,13 @@ TEST_F(LoadSaveTest, EachPathChoiceLoadsBackTheSameSongsAndRelativeOnesMoveWithT
     } cases[] = {
         {0,
          ansi(music) + "song1.mp3\r\nhere.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
-         {music + L"song1.mp3", copyLists + L"here.mp3", far}},
+         {music + L"song1.mp3", copyLists + L"here.mp3", distant}},
         {1,
          "..\\music\\song1.mp3\r\nhere.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
-         {copy + L"music\\song1.mp3", copyLists + L"here.mp3", far}},
+         {copy + L"music\\song1.mp3", copyLists + L"here.mp3", distant}},
         {2,
          ansi(music) + "song1.mp3\r\n" + ansi(lists) + "here.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
-         {music + L"song1.mp3", lists + L"here.mp3", far}},
+         {music + L"song1.mp3", lists + L"here.mp3", distant}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "choice " << c.choice);
