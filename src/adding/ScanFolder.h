@@ -33,14 +33,20 @@ protected:
     ~FolderLister() = default;
 };
 
+// Receives each folder (ending with a backslash) and its entries but hidden and system ones; returns false to end
+// the walk.
+using WalkFolder = std::function<bool(const std::wstring& folder, const std::vector<platform::FolderItem>& items)>;
+
+// The walk every scan of a tree makes: breadth-first from `start`, each level in listing order; hidden
+// and system entries are skipped, folders that are reparse points (junctions, symbolic links) are not
+// descended into, folders that cannot be listed are passed over, and the number of folders is not limited.
+void WalkFolderTree(const std::wstring& start, FolderLister& lister, const WalkFolder& onFolder);
+
 // Receives the songs of one folder, in listing order (possibly none); returns false to end the scan.
 using ScanSongs = std::function<bool(SongStore&& songs)>;
 
-// Walks the tree below `start` (a folder path ending with "\"). Folders are visited breadth-first: the
-// start, then its subfolders, then theirs, each level in listing order; each folder's songs come in
-// its listing order, titled by StripExt. Hidden and system entries are skipped, folders that are
-// reparse points (junctions, symbolic links) are not descended into, folders that cannot be listed are
-// passed over, and the number of folders is not limited.
+// The songs of the tree below `start` (a folder path ending with a backslash), by WalkFolderTree: each folder's
+// songs in its listing order, titled by StripExt.
 void ScanFolderTree(const std::wstring& start, std::wstring_view extensions, FolderLister& lister,
                     const ScanSongs& onSongs);
 

@@ -59,7 +59,7 @@ std::span<const Command> frmMain::Commands() {
          .run = [](W& w, Row) { MenuLoad(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath); },
          .step = StepLabel::LoadPlaylist, .stepName = L"Load Playlist"},
         {.id = IDM_SAVE, .keys = {Ctrl('S')},
-         .run = [](W& w, Row) { MenuSave(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath); }},
+         .run = [](W& w, Row) { MenuSave(w.list_, w.dialog_, w.writer_, w.addFile_.DefPath, w.savePaths_); }},
 
         // The list.
         {.id = IDM_PLAY, .caption = L"P&lay from here", .keys = {{VK_RETURN}},

@@ -136,6 +136,7 @@ private:
     PlaylistWriter writer_;
     platform::Win32FileDialog dialog_;
     AddFileState addFile_;
+    PathStyle savePaths_ = PathStyle::AsBefore;  // how the last save of the run named its songs
     AddDirCommand addDir_;
     std::unique_ptr<tracking::PlayerTracking> tracking_;
     std::unique_ptr<platform::FileDropTarget> windowDrop_;

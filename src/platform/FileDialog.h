@@ -5,8 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veltra {
+
+// A choice the save dialog offers beside the name box ("Paths:" as before | relative | full).
+struct FileDialogChoice {
+    std::wstring label;
+    std::vector<std::wstring> items;
+    int selected = 0;  // 0-based
+};
 
 struct FileDialogRequest {
     std::wstring title;
@@ -15,12 +23,14 @@ struct FileDialogRequest {
     int filterIndex = 1;         // 1-based
     std::wstring initialFolder;  // empty: the system's default folder
     std::wstring fileName;       // the name box's initial text
+    std::optional<FileDialogChoice> choice;
 };
 
 struct FileDialogResult {
     std::wstring fileName;   // full path chosen or typed
     std::wstring fileTitle;  // the name without its folder
     int filterIndex = 1;     // 1-based filter selected when the user confirmed
+    int choice = 0;          // the item of the request's choice selected when the user confirmed
 };
 
 class FileDialog {

@@ -32,7 +32,8 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
         const DWORD attributes = data.dwFileAttributes;
         items.push_back({std::wstring(name), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                          (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0,
-                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+                         (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
     } while (FindNextFileW(find.get(), &data));
     return true;
 }

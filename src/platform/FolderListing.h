@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct FolderItem {
     bool folder = false;
     bool hiddenOrSystem = false;
     bool reparsePoint = false;  // junctions and symbolic links
+    std::uint64_t size = 0;     // a file's, in bytes
 };
 
 // Lists a folder (a path ending with "\") in one pass, in the order the file system returns the

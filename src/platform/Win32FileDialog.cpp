@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ItemSaveDialog.h"
+
 namespace veltra::platform {
 
 namespace {
@@ -31,7 +33,21 @@ std::optional<FileDialogResult> Win32FileDialog::ShowOpen(const FileDialogReques
 }
 
 std::optional<FileDialogResult> Win32FileDialog::ShowSave(const FileDialogRequest& request) {
-    return Show(request, true);
+    if (request.choice) {
+        FileDialogResult result;
+        switch (ShowItemSaveDialog(owner_, request, result)) {
+        case DialogOutcome::Chosen:
+            return result;
+        case DialogOutcome::Cancelled:
+            return std::nullopt;
+        case DialogOutcome::Unavailable:
+            break;
+        }
+    }
+    // The old dialog has no room for the choice: it stands as it was offered.
+    auto result = Show(request, true);
+    if (result && request.choice) result->choice = request.choice->selected;
+    return result;
 }
 
 std::optional<FileDialogResult> Win32FileDialog::Show(const FileDialogRequest& request, bool save) {

@@ -27,6 +27,8 @@ inline constexpr unsigned kScanSongsMessage = kAppMessageBase + 0x20;
 inline constexpr unsigned kHandOffWrittenMessage = kAppMessageBase + 0x21;
 // Remove missing files: the checker has an answer for every file it was given.
 inline constexpr unsigned kFileCheckDoneMessage = kAppMessageBase + 0x22;
+// Find moved files: the search of the picked folder and the matching are over.
+inline constexpr unsigned kMovedFilesMessage = kAppMessageBase + 0x23;
 
 // The player tracking's 100 ms tick. The folder scan's batch timer is a WindowTimer, whose id is its
 // target's address and which never reaches the window procedure.

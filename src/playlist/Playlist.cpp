@@ -329,6 +329,26 @@ bool Playlist::Rearrange(std::vector<std::uint32_t> kept, StepLabel label) {
     return true;
 }
 
+bool Playlist::Relocate(std::span<const std::pair<std::size_t, std::wstring>> moved, StepLabel label) {
+    if (moved.empty()) return false;
+    // The copy shares the text blocks; each moved song's new slot takes the old one's place.
+    SongStore relocated = songs_;
+    const std::size_t count = relocated.Size();
+    for (const auto& [position, path] : moved) {
+        relocated.AddFile(path);
+        relocated.Swap(position, count);
+        relocated.Truncate(count);
+    }
+    if (ReplaceStep* step = Open<ReplaceStep>(label)) {
+        step->other = std::exchange(songs_, std::move(relocated));
+        Trim();
+    } else {
+        songs_ = std::move(relocated);
+    }
+    Notify(ListChange::Changed, moved.front().first, count - moved.front().first);
+    return true;
+}
+
 bool Playlist::Shuffle(std::uint64_t seed) {
     const std::size_t count = songs_.Size();
     std::vector<std::uint32_t> order(count);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -46,6 +48,7 @@ enum class StepLabel {
     SortByPath,
     Reverse,
     Shuffle,
+    FindMovedFiles,
 };
 
 // Whoever shows the playlist. Every change of the entries, the selection or the Up/Down enabling is
@@ -168,6 +171,9 @@ public:
     // order is drawn: on a long list a second pass through the songs in the drawn order costs more than
     // the draw.
     bool Shuffle(std::uint64_t seed);
+    // Songs whose files were found elsewhere get their new paths where they stand (positions ascending, each
+    // once), titled as their files; their places, the selection and the current track stay. One step.
+    bool Relocate(std::span<const std::pair<std::size_t, std::wstring>> moved, StepLabel label);
     // Makes the selected song the current track. Returns whether the list is to be handed to the
     // player now; a double-click with nothing selected does nothing.
     bool PlNames_DblClick();

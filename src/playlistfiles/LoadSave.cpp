@@ -1,5 +1,7 @@
 #include "playlistfiles/LoadSave.h"
 
+#include <iterator>
+
 #include "playlistfiles/PlaylistFormats.h"
 #include "playlistfiles/PlaylistReader.h"
 
@@ -19,25 +21,31 @@ void LoadPL(Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const st
     ReadPL(list, chosen->fileName, writer);
 }
 
-void SavePL(const Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const std::wstring& defPath) {
+void SavePL(const Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const std::wstring& defPath,
+            PathStyle& paths) {
     FileDialogRequest request;
     request.title = kSaveTitle;
     request.filter = kSaveFilter;
     request.filterIndex = 1;
     request.initialFolder = defPath;
     request.fileName.clear();
+    request.choice =
+        FileDialogChoice{kPathsLabel, {std::begin(kPathsItems), std::end(kPathsItems)}, static_cast<int>(paths)};
     const auto chosen = dialog.ShowSave(request);
     if (!chosen) return;
+    if (chosen->choice >= 0 && chosen->choice < static_cast<int>(std::size(kPathsItems))) {
+        paths = static_cast<PathStyle>(chosen->choice);
+    }
     // A saved playlist holds the whole list; only the hand-off to the player starts at the current track.
     std::wstring target = chosen->fileName;
     // A '?' in place of a letter names no file: a playlist saved so would lose those songs without a word.
-    if (const std::size_t unwritable = PlaylistWriter::UnwritableCount(list, target, 1); unwritable > 0) {
+    if (const std::size_t unwritable = PlaylistWriter::UnwritableCount(list, target, 1, paths); unwritable > 0) {
         const std::wstring utf8 = Utf8PlaylistBeside(target);
         const std::wstring_view utf8Name = std::wstring_view(utf8).substr(utf8.rfind(L'\\') + 1);
         if (!writer.Messages().AskYesNo(UnwritableNamesQuestion(unwritable, utf8Name))) return;
         target = utf8;
     }
-    writer.WritePL(list, target, 1);
+    writer.WritePL(list, target, 1, paths);
 }
 
 std::wstring Utf8PlaylistBeside(const std::wstring& path) {
@@ -61,8 +69,9 @@ void MenuLoad(Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const 
     LoadPL(list, dialog, writer, defPath);
 }
 
-void MenuSave(const Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const std::wstring& defPath) {
-    SavePL(list, dialog, writer, defPath);
+void MenuSave(const Playlist& list, FileDialog& dialog, PlaylistWriter& writer, const std::wstring& defPath,
+              PathStyle& paths) {
+    SavePL(list, dialog, writer, defPath, paths);
 }
 
 }  // namespace veltra

@@ -1,6 +1,7 @@
 #include "playlistfiles/Locations.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "playlistfiles/TextDecoding.h"
 
@@ -16,7 +17,46 @@ int HexValue(wchar_t c) {
     return -1;
 }
 
+// The part of a path that ".." cannot climb above: "C:\", "\\server\share\", or the leading backslash.
+std::size_t RootLength(std::wstring_view path) {
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return 3;
+    if (path.starts_with(L"\\\\")) {
+        const std::size_t server = path.find(L'\\', 2);
+        if (server == std::wstring_view::npos) return path.size();
+        const std::size_t share = path.find(L'\\', server + 1);
+        return share == std::wstring_view::npos ? path.size() : share + 1;
+    }
+    return path.starts_with(L'\\') ? 1 : 0;
+}
+
 }  // namespace
+
+void CollapseDotFolders(std::wstring& path) {
+    const std::size_t root = RootLength(path);
+    std::wstring out = path.substr(0, root);
+    std::vector<std::size_t> starts;  // where each kept name begins in out
+    bool changed = false;
+    std::size_t at = root;
+    while (at <= path.size()) {
+        std::size_t end = path.find(L'\\', at);
+        if (end == std::wstring::npos) end = path.size();
+        const std::wstring_view name = std::wstring_view(path).substr(at, end - at);
+        const bool last = end == path.size();
+        if (name == L"." || name == L"..") {
+            changed = true;
+            if (name == L".." && !starts.empty()) {
+                out.resize(starts.back());
+                starts.pop_back();
+            }
+        } else {
+            starts.push_back(out.size());
+            out += name;
+            if (!last) out += L'\\';
+        }
+        at = end + 1;
+    }
+    if (changed) path = std::move(out);
+}
 
 bool IsUrlLocation(std::wstring_view text) {
     std::size_t i = 0;
@@ -92,6 +132,9 @@ void AddLocation(SongStore& songs, std::wstring_view text, std::wstring_view bas
     }
     joined.assign(baseFolder);
     joined += text;
+    // A playlist saved relative to its folder names songs above it with "..\"; the song is the file it
+    // names, the same path as when it was saved.
+    if (text.find(L'.') != std::wstring_view::npos) CollapseDotFolders(joined);
     if (!joined.empty()) songs.AddFile(joined);
 }
 

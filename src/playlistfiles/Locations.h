@@ -24,6 +24,10 @@ std::wstring PercentDecode(std::wstring_view text);
 // \\server\share\x); empty when the text is not a file: URI.
 std::wstring FileUriToPath(std::wstring_view text);
 
+// Drops the "." folders of a path and each ".." with the folder before it, as Windows resolves a path; a
+// ".." at the root stays at the root ("C:\..\x" is "C:\x", as is "\\server\share\..\x" on its share).
+void CollapseDotFolders(std::wstring& path);
+
 // Appends the song the text names: URLs stay as they are (titled by themselves), file: URIs become Windows
 // paths, a path with a drive or a leading backslash is kept, anything else is joined to the base folder.
 // `joined` is the caller's buffer, reused from song to song. Text that names no file ("file://") adds

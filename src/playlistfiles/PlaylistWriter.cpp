@@ -14,22 +14,33 @@ namespace {
 // A line the code page cannot hold is written as the short (8.3) form of its file, which an ANSI reader
 // can still open; relative lines stay relative to the short form of the folder. False when the file has
 // no short form the code page holds.
-bool EncodeAsShortName(const std::wstring& line, const std::wstring& path, const std::wstring& base,
+bool EncodeAsShortName(std::wstring_view line, const std::wstring& path, const std::wstring& base, PathStyle style,
                        std::wstring& shortBase, std::string& bytes) {
     const std::wstring shortPath = platform::ShortPath(path);
     if (shortPath.empty()) return false;
-    const bool relative = line.size() != path.size();
+    const bool relative = line != path;
     if (relative && shortBase.empty()) shortBase = platform::ShortPath(base);
-    const std::wstring shortLine = relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase) : shortPath;
+    const std::wstring shortLine =
+        relative ? SaveLine(shortPath, shortBase.empty() ? base : shortBase, style) : shortPath;
     return platform::TryToAnsi(shortLine, bytes);
 }
 
 // Otherwise the nearest look-alikes or '?': still one line per song. False when the system converts neither
 // way, which fails the write rather than leaving the line out or empty.
-bool EncodeUnrepresentable(const std::wstring& line, const std::wstring& path, const std::wstring& base,
+bool EncodeUnrepresentable(std::wstring_view line, const std::wstring& path, const std::wstring& base, PathStyle style,
                            std::wstring& shortBase, std::string& bytes) {
-    if (EncodeAsShortName(line, path, base, shortBase, bytes)) return true;
+    if (EncodeAsShortName(line, path, base, style, shortBase, bytes)) return true;
     return platform::ToAnsiBestFit(line, bytes);
+}
+
+// The line for a stored path: the hand-off's rule (relative inside the folder) needs no copy for the
+// songs outside it, most of a list.
+std::wstring_view LineFor(std::wstring_view path, const std::wstring& base, PathStyle style, std::wstring& buffer) {
+    if (style == PathStyle::Full || (style == PathStyle::AsBefore && (base.empty() || !path.starts_with(base)))) {
+        return path;
+    }
+    buffer = SaveLine(path, base, style);
+    return buffer;
 }
 
 // ASCII is the same in every ANSI code page and in UTF-8; most lines are nothing else and need no
@@ -48,9 +59,10 @@ PlaylistWriter::~PlaylistWriter() {
     if (background_.joinable()) background_.join();
 }
 
-bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                             PathStyle style) {
     FinishBackground();
-    if (!WriteLines(list, target, firstTrack)) {
+    if (!WriteLines(list, target, firstTrack, style)) {
         messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
         return false;
     }
@@ -65,7 +77,7 @@ void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle windo
     const std::size_t firstTrack = list.TNum();
     backgroundDone_ = false;
     background_ = std::thread([this, copy = std::move(copy), firstTrack, window, message] {
-        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack);
+        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack, PathStyle::AsBefore);
         backgroundDone_ = true;
         platform::PostToWindow(window, message);
     });
@@ -77,24 +89,26 @@ void PlaylistWriter::FinishBackground() {
     if (!backgroundWritten_) messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
 }
 
-std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                                            PathStyle style) {
     if (KindOf(target) == PlaylistKind::Utf8Lines) return 0;
     const std::wstring base = GetPath(target);
     std::wstring shortBase;
+    std::wstring buffer;
     std::string bytes;
     std::size_t count = 0;
     for (std::size_t k = std::max<std::size_t>(firstTrack, 1); k <= list.Count(); ++k) {
         const std::wstring_view path = list.PathAt(k - 1);
-        const std::wstring line =
-            !base.empty() && path.starts_with(base) ? RelativeLine(path, base) : std::wstring(path);
+        const std::wstring_view line = LineFor(path, base, style, buffer);
         bytes.clear();
         if (AppendAscii(line, bytes) || platform::TryToAnsi(line, bytes)) continue;
-        if (!EncodeAsShortName(line, std::wstring(path), base, shortBase, bytes)) ++count;
+        if (!EncodeAsShortName(line, std::wstring(path), base, style, shortBase, bytes)) ++count;
     }
     return count;
 }
 
-bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                                PathStyle style) {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
@@ -108,21 +122,16 @@ bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target
     bytes.reserve(size);
     std::wstring shortBase;
     std::string lineBytes;
+    std::wstring buffer;
     for (std::size_t k = first; k <= count; ++k) {
         const std::wstring_view path = list.PathAt(k - 1);
-        // Only a path inside the target's folder can be written relative to it.
-        std::wstring relative;
-        std::wstring_view line = path;
-        if (!base.empty() && line.starts_with(base)) {
-            relative = RelativeLine(path, base);
-            line = relative;
-        }
+        const std::wstring_view line = LineFor(path, base, style, buffer);
         if (!AppendAscii(line, bytes)) {
             if (utf8) {
                 // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
                 bytes += platform::ToUtf8(line);
             } else if (platform::TryToAnsi(line, lineBytes) ||
-                       EncodeUnrepresentable(std::wstring(line), std::wstring(path), base, shortBase, lineBytes)) {
+                       EncodeUnrepresentable(line, std::wstring(path), base, style, shortBase, lineBytes)) {
                 bytes += lineBytes;
             } else {
                 return false;

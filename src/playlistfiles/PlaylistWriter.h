@@ -20,6 +20,18 @@ inline constexpr wchar_t kWriteFailedMessage[] = L"Unable to write Playlist!";
 // A name the reader would trim or skip (leading blank, '#') stays whole so it reads back as the same file.
 std::wstring RelativeLine(std::wstring_view path, std::wstring_view base);
 
+// How a saved playlist names its songs, chosen in the save dialog.
+enum class PathStyle {
+    AsBefore,  // relative only inside the playlist's folder, exactly as RelativeLine; the hand-off's rule too
+    Relative,  // relative to the playlist's folder, "..\" as needed, for every song on its drive or share
+    Full,      // every path whole
+};
+
+// The line a saved playlist holds for a stored path, its folder `base` ending with its backslash. Relative
+// compares the root (drive or \\server\share) and the folder names as Windows compares file names; a song
+// on another root, a URL, or a name the reader would trim or skip stays whole.
+std::wstring SaveLine(std::wstring_view path, std::wstring_view base, PathStyle style);
+
 // Writes playlists and the hand-off file for the player: one path per line from a 1-based track to the
 // end, CR LF after every line, in the ANSI code page. A failure is shown once as "Unable to write
 // Playlist!" and leaves the previous file whole.
@@ -36,12 +48,14 @@ public:
     std::wstring HandOffPath() const { return programFolder_ + kHandOffName; }
 
     // Entries firstTrack..N of the list into target. Returns whether the file was written.
-    bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                 PathStyle style = PathStyle::AsBefore);
 
     // How many of entries firstTrack..N a write to target could only write mangled: lines that the ANSI code
     // page cannot hold, of files that have no short (8.3) name either (a missing file, a volume with short
     // names switched off). None for a target whose name makes it UTF-8 (.m3u8).
-    static std::size_t UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    static std::size_t UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                                       PathStyle style = PathStyle::AsBefore);
 
     MessageSink& Messages() const { return messages_; }
 
@@ -60,7 +74,7 @@ public:
 
 private:
     // The file alone: no message.
-    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack, PathStyle style);
 
     std::wstring programFolder_;
     MessageSink& messages_;

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "adding/MovedFiles.h"
 #include "adding/ScanFolder.h"
 #include "EntryPrinter.h"
 
@@ -186,6 +188,39 @@ TEST(ScanFolderTree, EndsWhenTheReceiverSaysSo) {
     ScanFolderTree(L"S\\", kScanExtensions, tree, [&](SongStore&&) { return ++calls < 1; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(tree.listed, std::vector<std::wstring>{L"S\\"});
+}
+
+TEST(FindNamedFiles, AnyFileOfAWantedNameByTheScansWalkWithItsSize) {
+    ScriptedTree tree;
+    FolderItem sized = File(L"01.MP3");
+    sized.size = 4321;
+    FolderItem hidden = Folder(L"Hidden");
+    hidden.hiddenOrSystem = true;
+    FolderItem link = Folder(L"Link");
+    link.reparsePoint = true;
+    tree.folders[L"E:\\"] = {Folder(L"Album"), hidden, link, File(L"other.mp3"), File(L"02.flac")};
+    tree.folders[L"E:\\Album\\"] = {sized, Folder(L"Sub")};
+    tree.folders[L"E:\\Album\\Sub\\"] = {File(L"01.mp3")};
+    tree.folders[L"E:\\Hidden\\"] = {File(L"01.mp3")};
+    tree.folders[L"E:\\Link\\"] = {File(L"01.mp3")};
+
+    const std::unordered_set<std::wstring> names = {NameKey(L"D:\\Old\\01.mp3"), NameKey(L"D:\\Old\\02.FLAC")};
+    std::vector<std::size_t> progress;
+    const std::vector<FoundFile> found = FindNamedFiles(L"E:\\", names, tree, [&](std::size_t folders) {
+        progress.push_back(folders);
+        return true;
+    });
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].path, L"E:\\02.flac");
+    EXPECT_EQ(found[1].path, L"E:\\Album\\01.MP3");
+    EXPECT_EQ(found[1].size, 4321u);
+    EXPECT_EQ(found[2].path, L"E:\\Album\\Sub\\01.mp3");
+    EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3}));
+
+    // Cancelled after the first folder: nothing below it is listed.
+    tree.listed.clear();
+    FindNamedFiles(L"E:\\", names, tree, [](std::size_t) { return false; });
+    EXPECT_EQ(tree.listed, std::vector<std::wstring>{L"E:\\"});
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
          StepLabel::RemoveDuplicates},
         {"remove every song", 1, [](Playlist& l) { l.Rearrange({}, StepLabel::RemoveMissingFiles); },
          StepLabel::RemoveMissingFiles},
+        {"songs found again where they stand", 2,
+         [](Playlist& l) {
+             const std::pair<std::size_t, std::wstring> moved[] = {{0, L"D:\\n\\a.mp3"}, {2, L"D:\\n\\C.MP3"}};
+             l.Relocate(moved, StepLabel::FindMovedFiles);
+         },
+         StepLabel::FindMovedFiles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +133,22 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
         ASSERT_TRUE(list.Undo());
         EXPECT_EQ(Take(list), before);
     }
+}
+
+TEST(Undo, SongsFoundAgainKeepTheirPlacesSelectionAndCurrentTrack) {
+    Playlist list = Five();
+    list.Select(2);
+    const std::pair<std::size_t, std::wstring> moved[] = {{0, L"D:\\n\\a.mp3"}, {2, L"D:\\n\\C.MP3"}};
+    ASSERT_TRUE(list.Relocate(moved, StepLabel::FindMovedFiles));
+    EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"a", L"D:\\n\\a.mp3"},
+                                                  {L"b", Path(L"b")},
+                                                  {L"C", L"D:\\n\\C.MP3"},
+                                                  {L"d", Path(L"d")},
+                                                  {L"e", Path(L"e")}}));
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_EQ(list.TNum(), 3u);
+    EXPECT_FALSE(list.Relocate({}, StepLabel::FindMovedFiles));
+    EXPECT_EQ(list.UndoLabel(), StepLabel::FindMovedFiles);
 }
 
 TEST(Undo, CommandsWithNothingToActOnAreNoSteps) {

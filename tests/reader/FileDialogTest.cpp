@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,8 +62,23 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-std::vector<std::wstring> FilterItems(HWND dialog) {
-    HWND combo = GetDlgItem(dialog, kFilterCombo);
+// What the user saw, and whether the dialog closed when answered (a question box would keep it open).
+// The save dialog's own choice: a combo box other than the filter list (the item dialog under Wine puts
+// it in a pane of its own).
+HWND ChoiceBox(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (test::ClassOf(child) != L"ComboBox" || GetDlgCtrlID(child) == kFilterCombo) return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
     const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -74,10 +90,11 @@ std::vector<std::wstring> FilterItems(HWND dialog) {
     return items;
 }
 
-// What the user saw, and whether the dialog closed when answered (a question box would keep it open).
 struct Seen {
     bool found = false;
     std::vector<std::wstring> filters;
+    std::vector<std::wstring> choices;  // the save dialog's choice, when it offers one
+    int selectedChoice = -1;
     int selectedFilter = -1;
     std::wstring nameBox;
     bool readOnlyBoxVisible = false;
@@ -88,6 +105,7 @@ struct Seen {
 struct Answer {
     int filterPosition = 0;  // 0-based; 0 leaves the filter alone
     std::wstring typed;      // empty: Cancel
+    int choice = -1;         // 0-based item of the save dialog's choice; -1 leaves it alone
 };
 
 // Runs show() on this thread while a second thread answers the dialog with the given caption.
@@ -108,7 +126,7 @@ Seen Drive(const wchar_t* caption, const Answer& answer, Show show) {
                              std::chrono::seconds(20)))
             return cancelLeftovers();
         seen.found = true;
-        seen.filters = FilterItems(dialog);
+        seen.filters = ComboItems(GetDlgItem(dialog, kFilterCombo));
         seen.selectedFilter = static_cast<int>(SendMessageW(GetDlgItem(dialog, kFilterCombo), CB_GETCURSEL, 0, 0));
         HWND readOnly = GetDlgItem(dialog, kReadOnlyBox);
         seen.readOnlyBoxVisible = readOnly && IsWindowVisible(readOnly);
@@ -118,6 +136,15 @@ Seen Drive(const wchar_t* caption, const Answer& answer, Show show) {
             HWND combo = GetDlgItem(dialog, kFilterCombo);
             SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(answer.filterPosition), 0);
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+        }
+        if (HWND choice = ChoiceBox(dialog)) {
+            seen.choices = ComboItems(choice);
+            seen.selectedChoice = static_cast<int>(SendMessageW(choice, CB_GETCURSEL, 0, 0));
+            if (answer.choice >= 0) {
+                SendMessageW(choice, CB_SETCURSEL, static_cast<WPARAM>(answer.choice), 0);
+                SendMessageW(GetParent(choice), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(choice), CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(choice));
+            }
         }
         if (answer.typed.empty()) {
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -151,14 +178,19 @@ const std::vector<std::wstring> kLoadFilters = {L"MP3 Playlists (*.M3U)",
 
 class Win32FileDialogTest : public testing::Test {
 protected:
+    // As the program's window thread: the system's item dialogs need COM.
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); }
+    void TearDown() override { OleUninitialize(); }
+
     test::ScratchFolder temp;
     std::wstring lists = temp.Folder(L"lists");
     std::wstring other = temp.Folder(L"other");
     platform::Win32FileDialog dialog{nullptr};
+    PathStyle paths_ = PathStyle::AsBefore;
 };
 
 TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialFolder) {
-    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L""};
+    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L"", std::nullopt};
     std::optional<FileDialogResult> result;
     const Seen seen =
         Drive(L"Load Playlist", Answer{2, L"typed and missing.txt"}, [&] { result = dialog.ShowOpen(request); });
@@ -175,7 +207,7 @@ TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialF
 }
 
 TEST_F(Win32FileDialogTest, CancelReturnsNothing) {
-    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L""};
+    const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L"", std::nullopt};
     std::optional<FileDialogResult> result{FileDialogResult{}};
     const Seen seen = Drive(L"Load Playlist", Answer{}, [&] { result = dialog.ShowOpen(request); });
     ASSERT_TRUE(seen.found);
@@ -184,24 +216,32 @@ TEST_F(Win32FileDialogTest, CancelReturnsNothing) {
 }
 
 TEST_F(Win32FileDialogTest, SaveReplacesWithoutAQuestionAndAddsNoExtension) {
-    test::WriteBytes(other + L"existing.m3u", "old\r\n");
-    const FileDialogRequest request{L"Save Playlist", kSaveFilter, 1, other, L""};
+    // The old dialog, and the system's item dialog that the Save command shows with its choice.
+    const FileDialogRequest requests[] = {
+        {L"Save Playlist", kSaveFilter, 1, other, L"", std::nullopt},
+        {L"Save Playlist", kSaveFilter, 1, other, L"", FileDialogChoice{L"Paths:", {L"a", L"b"}, 1}},
+    };
+    for (const FileDialogRequest& request : requests) {
+        SCOPED_TRACE(request.choice ? "item dialog" : "old dialog");
+        test::WriteBytes(other + L"existing.m3u", "old\r\n");
+        std::optional<FileDialogResult> result;
+        Seen seen = Drive(L"Save Playlist", Answer{0, L"existing.m3u"}, [&] { result = dialog.ShowSave(request); });
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.filters, std::vector<std::wstring>{L"MP3 Playlists (*.M3U)"});
+        EXPECT_EQ(seen.nameBox, L"");
+        EXPECT_FALSE(seen.readOnlyBoxVisible);
+        EXPECT_TRUE(seen.closed) << "saving over a file must not ask";
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->fileName, other + L"existing.m3u");
+        EXPECT_EQ(result->choice, request.choice ? 1 : 0);  // the choice as offered when left alone
 
-    std::optional<FileDialogResult> result;
-    Seen seen = Drive(L"Save Playlist", Answer{0, L"existing.m3u"}, [&] { result = dialog.ShowSave(request); });
-    ASSERT_TRUE(seen.found);
-    EXPECT_EQ(seen.filters, std::vector<std::wstring>{L"MP3 Playlists (*.M3U)"});
-    EXPECT_EQ(seen.nameBox, L"");
-    EXPECT_FALSE(seen.readOnlyBoxVisible);
-    EXPECT_TRUE(seen.closed) << "saving over a file must not ask";
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->fileName, other + L"existing.m3u");
-
-    seen = Drive(L"Save Playlist", Answer{0, L"mylist"}, [&] { result = dialog.ShowSave(request); });
-    ASSERT_TRUE(seen.closed);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->fileName, other + L"mylist");
-    EXPECT_EQ(result->fileTitle, L"mylist");
+        seen = Drive(L"Save Playlist", Answer{0, L"mylist", 0}, [&] { result = dialog.ShowSave(request); });
+        ASSERT_TRUE(seen.closed);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->fileName, other + L"mylist");
+        EXPECT_EQ(result->fileTitle, L"mylist");
+        EXPECT_EQ(result->choice, 0);
+    }
 }
 
 TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
@@ -216,7 +256,7 @@ TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
     EXPECT_EQ(list.Entries(), (std::vector<Entry>{{L"one", lists + L"one.mp3"}, {L"two", L"C:\\two.mp3"}}));
     EXPECT_EQ(list.TNum(), 1u);
 
-    seen = Drive(L"Save Playlist", Answer{0, L"copy.m3u"}, [&] { MenuSave(list, dialog, writer, lists); });
+    seen = Drive(L"Save Playlist", Answer{0, L"copy.m3u"}, [&] { MenuSave(list, dialog, writer, lists, paths_); });
     ASSERT_TRUE(seen.closed);
     EXPECT_EQ(seen.nameBox, L"");
     EXPECT_EQ(test::ReadBytes(lists + L"copy.m3u"), "one.mp3\r\nC:\\two.mp3\r\n");
@@ -230,6 +270,34 @@ TEST_F(Win32FileDialogTest, LoadAndSaveCommandsEndToEnd) {
 
 // XSPF, WPL and ASX playlists written by other programs (fixtures/PROVENANCE.md), each picked in the real
 // "Load Playlist" dialog: the list holds exactly their songs, in order, and is handed to the player.
+TEST_F(Win32FileDialogTest, TheSaveDialogsPathChoiceWritesLinesThatLoadBackFromACopyOfTheTree) {
+    const std::wstring music = temp.Folder(L"music");
+    test::MessageRecorder messages;
+    PlaylistWriter writer{temp.Folder(L"program"), messages};
+    Playlist list;
+    list.Append(L"one", music + L"one.mp3");
+    list.Append(L"two", lists + L"two.mp3");
+
+    Seen seen =
+        Drive(L"Save Playlist", Answer{0, L"mix.m3u", 1}, [&] { MenuSave(list, dialog, writer, lists, paths_); });
+    ASSERT_TRUE(seen.closed);
+    EXPECT_EQ(seen.choices, (std::vector<std::wstring>{L"as before", L"relative to the playlist", L"full paths"}));
+    EXPECT_EQ(seen.selectedChoice, 0);
+    EXPECT_EQ(test::ReadBytes(lists + L"mix.m3u"), "..\\music\\one.mp3\r\ntwo.mp3\r\n");
+
+    // The next save starts on the choice made; the copied tree's playlist names the copied songs.
+    seen = Drive(L"Save Playlist", Answer{}, [&] { MenuSave(list, dialog, writer, lists, paths_); });
+    EXPECT_EQ(seen.selectedChoice, 1);
+    const std::wstring copy = temp.Folder(L"copy");
+    const std::wstring copyLists = temp.Folder(L"copy\\lists");
+    ASSERT_TRUE(CopyFileW((lists + L"mix.m3u").c_str(), (copyLists + L"mix.m3u").c_str(), FALSE));
+    seen = Drive(L"Load Playlist", Answer{0, copyLists + L"mix.m3u"}, [&] { MenuLoad(list, dialog, writer, lists); });
+    ASSERT_TRUE(seen.closed);
+    EXPECT_EQ(list.Entries(),
+              (std::vector<Entry>{{L"one", copy + L"music\\one.mp3"}, {L"two", copyLists + L"two.mp3"}}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Win32FileDialogTest, XspfWplAndAsxFromOtherProgramsLoadThroughTheDialog) {
     const struct {
         const wchar_t* name;

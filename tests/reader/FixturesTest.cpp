@@ -188,7 +188,7 @@ const std::vector<Fixture>& Fixtures() {
              B + L"Classical\\Other Band - New Song.mp3",
              B + L"Stuff.mp3",
              L"D:\\More Music\\Foo.mp3",
-             B + L"..\\Other Music\\Bar.mp3",
+             L"C:\\Other Music\\Bar.mp3",  // a line of the playlist climbing out of its folder
              L"http://emp.cx:8000/Listen.pls",
              L"http://www.example.com/~user/Mine.mp3",
          }},

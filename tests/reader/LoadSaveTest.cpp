@@ -2,6 +2,7 @@
 // answer does to the list, the playlist file and the hand-off file.
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <deque>
 #include <optional>
@@ -33,8 +34,8 @@ public:
         return Answer(request, true);
     }
 
-    void Choose(const std::wstring& path, int filterIndex = 1) {
-        answers.push_back(FileDialogResult{path, path.substr(path.rfind(L'\\') + 1), filterIndex});
+    void Choose(const std::wstring& path, int filterIndex = 1, int choice = 0) {
+        answers.push_back(FileDialogResult{path, path.substr(path.rfind(L'\\') + 1), filterIndex, choice});
     }
     void Cancel() { answers.push_back(std::nullopt); }
 
@@ -57,6 +58,7 @@ private:
 
 class LoadSaveTest : public testing::Test {
 protected:
+    PathStyle paths_ = PathStyle::AsBefore;
     void Fill(int count) {
         for (int i = 1; i <= count; ++i) {
             list.Append(L"song " + std::to_wstring(i), music + L"song" + std::to_wstring(i) + L".mp3");
@@ -136,7 +138,7 @@ TEST_F(LoadSaveTest, LoadReadsTheChosenFileAndCancelChangesNothing) {
 
 TEST_F(LoadSaveTest, TheSaveDialogHasOneFilterAnEmptyNameBoxAndOpensInDefPath) {
     dialog.Cancel();
-    MenuSave(list, dialog, writer, L"D:\\Music\\Rock\\");
+    MenuSave(list, dialog, writer, L"D:\\Music\\Rock\\", paths_);
 
     ASSERT_EQ(dialog.shown.size(), 1u);
     const auto& shown = dialog.shown[0];
@@ -156,7 +158,7 @@ TEST_F(LoadSaveTest, SaveAtTrackThreeOfFiveWritesAllFiveAndTheHandOffKeepsThree)
     ASSERT_EQ(list.TNum(), 3u);
 
     dialog.Choose(lists + L"saved.m3u");
-    MenuSave(list, dialog, writer, lists);
+    MenuSave(list, dialog, writer, lists, paths_);
 
     EXPECT_EQ(ReadBytes(lists + L"saved.m3u"), Lines(1, 5));
     EXPECT_EQ(ReadBytes(writer.HandOffPath()), Lines(3, 5));
@@ -167,24 +169,24 @@ TEST_F(LoadSaveTest, SaveAtTrackThreeOfFiveWritesAllFiveAndTheHandOffKeepsThree)
 TEST_F(LoadSaveTest, SaveUsesTheNameAsTypedReplacesWithoutAskingAndCancelWritesNothing) {
     Fill(2);
     dialog.Cancel();
-    MenuSave(list, dialog, writer, lists);
+    MenuSave(list, dialog, writer, lists, paths_);
     EXPECT_FALSE(test::Exists(lists + L"mylist"));
 
     dialog.Choose(lists + L"mylist");  // no extension is added
-    MenuSave(list, dialog, writer, lists);
+    MenuSave(list, dialog, writer, lists, paths_);
     EXPECT_EQ(ReadBytes(lists + L"mylist"), Lines(1, 2));
     EXPECT_FALSE(test::Exists(lists + L"mylist.m3u"));
 
     WriteBytes(lists + L"old.m3u", "an old playlist that is longer than the new one\r\n");
     dialog.Choose(lists + L"old.m3u");
-    MenuSave(list, dialog, writer, lists);
+    MenuSave(list, dialog, writer, lists, paths_);
     EXPECT_EQ(ReadBytes(lists + L"old.m3u"), Lines(1, 2));
 
     // Songs in the playlist's own folder are written relative to it and load back whole.
     Playlist inFolder;
     inFolder.Append(L"here", lists + L"here.mp3");
     dialog.Choose(lists + L"relative.m3u");
-    MenuSave(inFolder, dialog, writer, lists);
+    MenuSave(inFolder, dialog, writer, lists, paths_);
     EXPECT_EQ(ReadBytes(lists + L"relative.m3u"), "here.mp3\r\n");
     dialog.Choose(lists + L"relative.m3u");
     MenuLoad(list, dialog, writer, lists);
@@ -192,10 +194,77 @@ TEST_F(LoadSaveTest, SaveUsesTheNameAsTypedReplacesWithoutAskingAndCancelWritesN
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(LoadSaveTest, EachPathChoiceLoadsBackTheSameSongsAndRelativeOnesMoveWithTheirTree) {
+    const std::wstring distant = L"Q:\\Elsewhere\\far.mp3";
+    list.Append(L"song1", music + L"song1.mp3");
+    list.Append(L"here", lists + L"here.mp3");
+    list.Append(L"far", distant);
+    const std::wstring copy = temp.Folder(L"copy");
+    CreateDirectoryW((copy + L"lists").c_str(), nullptr);
+    const std::wstring copyLists = copy + L"lists\\";
+    auto ansi = [](const std::wstring& text) {
+        std::string bytes;
+        EXPECT_TRUE(platform::TryToAnsi(text, bytes));
+        return bytes;
+    };
+    const struct {
+        int choice;
+        std::string lines;
+        std::vector<std::wstring> fromCopy;  // the songs the playlist names when its tree is copied elsewhere
+    } cases[] = {
+        {0,
+         ansi(music) + "song1.mp3\r\nhere.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
+         {music + L"song1.mp3", copyLists + L"here.mp3", distant}},
+        {1,
+         "..\\music\\song1.mp3\r\nhere.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
+         {copy + L"music\\song1.mp3", copyLists + L"here.mp3", distant}},
+        {2,
+         ansi(music) + "song1.mp3\r\n" + ansi(lists) + "here.mp3\r\nQ:\\Elsewhere\\far.mp3\r\n",
+         {music + L"song1.mp3", lists + L"here.mp3", distant}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "choice " << c.choice);
+        dialog.Choose(lists + L"saved.m3u", 1, c.choice);
+        MenuSave(list, dialog, writer, lists, paths_);
+        EXPECT_EQ(static_cast<int>(paths_), c.choice);
+        EXPECT_EQ(ReadBytes(lists + L"saved.m3u"), c.lines);
+
+        Playlist loaded;
+        dialog.Choose(lists + L"saved.m3u");
+        MenuLoad(loaded, dialog, writer, lists);
+        EXPECT_EQ(loaded.Entries(), list.Entries());
+
+        ASSERT_TRUE(CopyFileW((lists + L"saved.m3u").c_str(), (copyLists + L"saved.m3u").c_str(), FALSE));
+        dialog.Choose(copyLists + L"saved.m3u");
+        MenuLoad(loaded, dialog, writer, lists);
+        std::vector<std::wstring> paths;
+        for (const Entry& e : loaded.Entries()) paths.push_back(e.path);
+        EXPECT_EQ(paths, c.fromCopy);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(LoadSaveTest, TheSaveDialogOffersHowPathsAreWrittenAndTheRunKeepsTheChoice) {
+    Fill(1);
+    dialog.Choose(lists + L"a.m3u", 1, 2);
+    dialog.Cancel();
+    dialog.Choose(lists + L"b.m3u", 1, 1);
+    dialog.Cancel();
+    for (int i = 0; i < 4; ++i) MenuSave(list, dialog, writer, lists, paths_);
+
+    ASSERT_EQ(dialog.shown.size(), 4u);
+    const std::optional<FileDialogChoice>& offered = dialog.shown[0].request.choice;
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->label, L"Paths:");
+    EXPECT_EQ(offered->items, (std::vector<std::wstring>{L"as before", L"relative to the playlist", L"full paths"}));
+    const int startedOn[] = {0, 2, 2, 1};  // a cancelled dialog keeps the choice before it
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.shown[i].request.choice->selected, startedOn[i]) << "save " << i;
+}
+
 TEST_F(LoadSaveTest, ASaveThatCannotBeWrittenSaysSoOnce) {
     Fill(1);
     dialog.Choose(lists + L"no such folder\\x.m3u");
-    MenuSave(list, dialog, writer, lists);
+    MenuSave(list, dialog, writer, lists, paths_);
     EXPECT_EQ(messages.shown, std::vector<std::wstring>{L"Unable to write Playlist!"});
 }
 

@@ -78,7 +78,10 @@ TEST(LineReadingTest, PathsResolveAgainstTheBaseFolder) {
         {"\\\\server\\share\\d.mp3", L"\\\\server\\share\\d.mp3"},
         {"Live\\e_f.mp3", L"C:\\Lists\\Live\\e_f.mp3"},
         {"f.mp3", L"C:\\Lists\\f.mp3"},
-        {"..\\Other\\g.mp3", L"C:\\Lists\\..\\Other\\g.mp3"},
+        {"..\\Other\\g.mp3", L"C:\\Other\\g.mp3"},  // as a save relative to the playlist wrote it
+        {"..\\..\\..\\h.mp3", L"C:\\h.mp3"},        // no higher than the drive
+        {".\\Live\\.\\i.mp3", L"C:\\Lists\\Live\\i.mp3"},
+        {"Live..\\j.mp3", L"C:\\Lists\\Live..\\j.mp3"},  // dots in a name are the name's
         {"  spaced name.mp3  ", L"C:\\Lists\\spaced name.mp3  "},
         {"song #1.mp3", L"C:\\Lists\\song #1.mp3"},
         {"C://x.mp3", L"C://x.mp3"},  // one letter is a drive, not a scheme
@@ -87,6 +90,27 @@ TEST(LineReadingTest, PathsResolveAgainstTheBaseFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(Parse(std::string(c.line) + "\r\n", PlaylistKind::Lines), std::vector<std::wstring>{c.path});
+    }
+}
+
+TEST(LineReadingTest, DotFoldersResolveAsWindowsResolvesThem) {
+    const struct {
+        const wchar_t* joined;
+        const wchar_t* path;
+    } cases[] = {
+        {L"C:\\Lists\\..\\Music\\a.mp3", L"C:\\Music\\a.mp3"},
+        {L"C:\\..\\a.mp3", L"C:\\a.mp3"},
+        {L"\\\\srv\\share\\Lists\\..\\..\\a.mp3", L"\\\\srv\\share\\a.mp3"},  // not above the share
+        {L"\\Lists\\..\\a.mp3", L"\\a.mp3"},
+        {L"C:\\Lists\\.\\a.mp3", L"C:\\Lists\\a.mp3"},
+        {L"C:\\A\\B\\..\\..\\C\\..\\d.mp3", L"C:\\d.mp3"},
+        {L"C:\\Lists\\...\\a.mp3", L"C:\\Lists\\...\\a.mp3"},  // "..." is a name
+        {L"C:\\Lists\\a.mp3", L"C:\\Lists\\a.mp3"},
+    };
+    for (const auto& c : cases) {
+        std::wstring path = c.joined;
+        CollapseDotFolders(path);
+        EXPECT_EQ(path, c.path) << testing::PrintToString(std::wstring(c.joined));
     }
 }
 

@@ -66,6 +66,7 @@ const std::wstring kJapanese = L"\u97f3\u697d";
 
 class SaveNamesTest : public testing::Test {
 protected:
+    PathStyle paths_ = PathStyle::AsBefore;
     void SetUp() override {
         ASSERT_EQ(GetACP(), 1252u) << "the test prefix runs with the Western code page";
         WriteBytes(music + kCyrillic + L".mp3", "ID3");
@@ -93,7 +94,7 @@ TEST_F(SaveNamesTest, NamesWithoutAShortNameAskAndYesSavesUtf8Beside) {
     NamedSave dialog(lists + L"rock.m3u");
 
     messages.answers = {false};
-    MenuSave(list, dialog, writer, L"");
+    MenuSave(list, dialog, writer, L"", paths_);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0],
               L"2 songs have names that this playlist would hold with \"?\" in place of letters.\n\n"
@@ -102,7 +103,7 @@ TEST_F(SaveNamesTest, NamesWithoutAShortNameAskAndYesSavesUtf8Beside) {
     EXPECT_FALSE(Exists(lists + L"rock.m3u8"));
 
     messages.answers = {true};
-    MenuSave(list, dialog, writer, L"");
+    MenuSave(list, dialog, writer, L"", paths_);
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_FALSE(Exists(lists + L"rock.m3u"));
     std::string utf8;
@@ -112,9 +113,9 @@ TEST_F(SaveNamesTest, NamesWithoutAShortNameAskAndYesSavesUtf8Beside) {
 
     // One song: said in the singular; a name without an extension gets one.
     messages.answers = {false};
-    MenuSave(ListOf({paths[2]}), dialog, writer, L"");
+    MenuSave(ListOf({paths[2]}), dialog, writer, L"", paths_);
     NamedSave bare(lists + L"mylist");
-    MenuSave(ListOf({paths[3]}), bare, writer, L"");
+    MenuSave(ListOf({paths[3]}), bare, writer, L"", paths_);
     ASSERT_EQ(messages.asked.size(), 4u);
     EXPECT_EQ(messages.asked[2],
               L"1 song has a name that this playlist would hold with \"?\" in place of letters.\n\n"
@@ -125,7 +126,7 @@ TEST_F(SaveNamesTest, NamesWithoutAShortNameAskAndYesSavesUtf8Beside) {
 TEST_F(SaveNamesTest, NamesTheCodePageOrAShortNameHoldsAreSavedWithoutAQuestion) {
     const std::wstring existing = music + kCyrillic + L".mp3";
     NamedSave dialog(lists + L"rock.m3u");
-    MenuSave(ListOf({L"C:\\Caf\u00e9\\a.mp3", existing}), dialog, writer, L"");
+    MenuSave(ListOf({L"C:\\Caf\u00e9\\a.mp3", existing}), dialog, writer, L"", paths_);
     EXPECT_TRUE(messages.asked.empty());
     const std::string bytes = ReadBytes(lists + L"rock.m3u").value_or(std::string());
     EXPECT_TRUE(bytes.starts_with("C:\\Caf\xe9\\a.mp3\r\n")) << bytes;
@@ -134,7 +135,7 @@ TEST_F(SaveNamesTest, NamesTheCodePageOrAShortNameHoldsAreSavedWithoutAQuestion)
 
     // A playlist named .m3u8 is UTF-8 by its name: every name fits, nothing to ask.
     NamedSave utf8(lists + L"mix.M3U8");
-    MenuSave(ListOf({L"Q:\\" + kJapanese + L".mp3"}), utf8, writer, L"");
+    MenuSave(ListOf({L"Q:\\" + kJapanese + L".mp3"}), utf8, writer, L"", paths_);
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(ReadBytes(lists + L"mix.M3U8"), platform::ToUtf8(L"Q:\\" + kJapanese + L".mp3") + "\r\n");
 }
@@ -174,7 +175,7 @@ TEST_F(SaveNamesTest, TheQuestionIsTheProgramsYesNoBox) {
                 Sleep(10);
             }
         });
-        MenuSave(list, dialog, boxWriter, L"");
+        MenuSave(list, dialog, boxWriter, L"", paths_);
         done = true;
         user.join();
         EXPECT_EQ(text, UnwritableNamesQuestion(1, L"box.m3u8"));

@@ -84,7 +84,8 @@ TEST_F(XmlFilesTest, EachKindReplacesTheListAndIsHandedOver) {
          "\xEF\xBB\xBF<?wpl version=\"1.0\"?>\r\n<smil>\r\n<head><meta name=\"Generator\" content=\"x\"/></head>\r\n"
          "<body><seq>\r\n<media src=\"..\\Music\\\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.wma\"/>\r\n"
          "<media src=\"D:\\Music\\Rock &amp; Roll.mp3\" tid=\"{1}\"/>\r\n</seq></body>\r\n</smil>\r\n",
-         {L"LISTS..\\Music\\\u041f\u0435\u0441\u043d\u044f.wma", L"D:\\Music\\Rock & Roll.mp3"}},
+         {L"ROOTMusic\\\u041f\u0435\u0441\u043d\u044f.wma",
+          L"D:\\Music\\Rock & Roll.mp3"}},  // ".." goes up from the lists
         {"radio.ASX",
          "<ASX VERSION=\"3.0\">\r\n<TITLE>Station</TITLE>\r\n<Entry><Ref HREF=\"mms://main.example/live\"/>"
          "<REF href=\"http://backup.example/live\"/></Entry>\r\n<ENTRY><ref Href=\"song.mp3\"/></ENTRY>\r\n</ASX>\r\n",
@@ -103,7 +104,9 @@ TEST_F(XmlFilesTest, EachKindReplacesTheListAndIsHandedOver) {
         ASSERT_TRUE(ReadPL(list, path, writer));
         std::vector<std::wstring> expected;
         for (const std::wstring& p : c.paths) {
-            expected.push_back(p.starts_with(L"LISTS") ? lists + p.substr(5) : p);
+            expected.push_back(p.starts_with(L"LISTS")  ? lists + p.substr(5)
+                               : p.starts_with(L"ROOT") ? temp.Path() + p.substr(4)
+                                                        : p);
         }
         EXPECT_EQ(Paths(), expected);
         EXPECT_EQ(list.TNum(), 1u);

@@ -84,7 +84,7 @@ TEST(XspfTest, EachTracksLocationByWhatItNames) {
         {L"file://server/share/y.mp3", L"\\\\server\\share\\y.mp3"},
         {L"http://radio.example/stream?a=1&b=2", L"http://radio.example/stream?a=1&b=2"},
         {L"Sub/caf%C3%A9%20one.mp3", L"C:\\Lists\\Sub\\caf\u00e9 one.mp3"},
-        {L"../Other/z.mp3", L"C:\\Lists\\..\\Other\\z.mp3"},
+        {L"../Other/z.mp3", L"C:\\Other\\z.mp3"},
         {L"/Music/rooted.mp3", L"\\Music\\rooted.mp3"},
         {L"C:\\Music\\written by hand 100%20.mp3", L"C:\\Music\\written by hand 100%20.mp3"},
         {L"\\\\server\\share\\w.mp3", L"\\\\server\\share\\w.mp3"},
@@ -177,10 +177,9 @@ TEST(WplTest, EachMediaSrcRelativeToThePlaylistsFolder) {
         Close(),
         Close(),
     };
-    EXPECT_EQ(
-        Songs(PlaylistKind::Wpl, events),
-        (std::vector<std::wstring>{L"C:\\Lists\\..\\Music\\a.wma", L"D:\\Music\\b & c.mp3", L"\\\\nas\\music\\d.mp3",
-                                   L"http://radio.example/live", L"C:\\Lists\\Sub\\e.mp3"}));
+    EXPECT_EQ(Songs(PlaylistKind::Wpl, events),
+              (std::vector<std::wstring>{L"C:\\Music\\a.wma", L"D:\\Music\\b & c.mp3", L"\\\\nas\\music\\d.mp3",
+                                         L"http://radio.example/live", L"C:\\Lists\\Sub\\e.mp3"}));
 }
 
 TEST(AsxTest, FirstRefOfEachEntryWithNamesInAnyCase) {
