@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/MonitorDpi.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowClass.h"
 #include "platform/WindowIds.h"
 #include "playlist/Arrange.h"
@@ -21,6 +22,9 @@ namespace veltra::app {
 namespace {
 
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
+// Run as administrator, the window is out of reach of drags from Explorer and other programs run normally
+// (docs/behaviour.md).
+constexpr wchar_t kDropsRefusedText[] = L"Admin: drops are refused";
 static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -230,6 +234,13 @@ bool frmMain::OnCreate() {
     windowDrop_ = platform::FileDropTarget::Register(hwnd_, [this](auto paths) { OnDropFiles(std::move(paths)); });
     listDrop_ =
         platform::FileDropTarget::Register(names_.Handle(), [this](auto paths) { OnDropFiles(std::move(paths)); });
+    // The player skips songs whose names it cannot read; the user hears of them at every hand-off.
+    writer_.SetOnUnreadableNames([this](std::size_t count) { bottomBar_.ShowStatus(UnreadableNamesText(count)); });
+    // A later start run normally hands its paths over to a copy run as administrator too.
+    platform::AcceptCopyDataFromLowerIntegrity(hwnd_);
+    // No drag of another integrity level ever reaches the window, so it cannot tell the user at the drag:
+    // it says so once, until the next status text.
+    if (platform::RunsElevated()) bottomBar_.ShowStatus(kDropsRefusedText, true);
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });

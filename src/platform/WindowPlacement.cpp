@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <dwmapi.h>
+#include <shobjidl.h>
 
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "platform/Handles.h"
 
 namespace veltra::platform {
 
@@ -58,6 +61,48 @@ bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame) {
     }
     frame = {rect.left, rect.top, rect.right, rect.bottom};
     return true;
+}
+
+bool IsCloaked(WindowHandle window) {
+    DWORD cloaked = 0;
+    return window != nullptr && SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))) &&
+           cloaked != 0;
+}
+
+struct VirtualDesktops::Manager {
+    ComPtr<IVirtualDesktopManager> com;
+};
+
+VirtualDesktops::VirtualDesktops() {
+    auto manager = std::make_unique<Manager>();
+    if (SUCCEEDED(CoCreateInstance(__uuidof(VirtualDesktopManager), nullptr, CLSCTX_ALL,
+                                   __uuidof(IVirtualDesktopManager), manager->com.put_void())) &&
+        manager->com) {
+        manager_ = std::move(manager);
+    }
+}
+
+VirtualDesktops::~VirtualDesktops() = default;
+
+bool VirtualDesktops::Elsewhere(WindowHandle window) const {
+    BOOL onCurrent = TRUE;
+    return manager_ && window && SUCCEEDED(manager_->com->IsWindowOnCurrentVirtualDesktop(window, &onCurrent)) &&
+           !onCurrent;
+}
+
+bool VirtualDesktops::Apart(WindowHandle a, WindowHandle b) const {
+    GUID first{};
+    GUID second{};
+    return manager_ && a && b && SUCCEEDED(manager_->com->GetWindowDesktopId(a, &first)) &&
+           SUCCEEDED(manager_->com->GetWindowDesktopId(b, &second)) && first != GUID{} && second != GUID{} &&
+           first != second;
+}
+
+void VirtualDesktops::MoveToDesktopOf(WindowHandle window, WindowHandle other) const {
+    GUID desktop{};
+    if (manager_ && SUCCEEDED(manager_->com->GetWindowDesktopId(other, &desktop)) && desktop != GUID{}) {
+        manager_->com->MoveWindowToDesktop(window, desktop);
+    }
 }
 
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -146,7 +191,10 @@ std::vector<HWND> OwnedWindows(HWND owner) {
 void SetTopmost(WindowHandle window, bool topmost) {
     const HWND hwnd = window;
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
-    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    // Called from the tracking's tick: without SWP_NOACTIVATE the call would activate the window, taking the
+    // keyboard from the player (or, under the foreground lock, flashing the task bar button).
+    constexpr UINT kFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, kFlags);
     if (IsTopmost(hwnd) == topmost) {
         return;
     }
@@ -157,7 +205,7 @@ void SetTopmost(WindowHandle window, bool topmost) {
     for (HWND popup : owned) {
         SetWindowLongPtrW(popup, GWLP_HWNDPARENT, 0);
     }
-    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, kFlags);
     for (HWND popup : owned) {
         SetWindowLongPtrW(popup, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd));
     }

@@ -4,6 +4,7 @@
 // crosses as the HWND it is (WindowHandle); positions and sizes are pixels.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/WindowHandle.h"
@@ -39,6 +40,32 @@ struct ShowFacts {
     bool visible = false;
 };
 bool ReadShowFacts(WindowHandle window, ShowFacts& facts);
+
+// Whether the desktop window manager keeps the window off the screen though it is visible
+// (DWMWA_CLOAKED): on another virtual desktop, or a suspended app's window. False where it cannot say.
+bool IsCloaked(WindowHandle window);
+
+// The virtual desktops of Windows 10 and 11 (IVirtualDesktopManager), where the system offers them. The
+// thread must have initialised COM.
+class VirtualDesktops {
+public:
+    VirtualDesktops();
+    ~VirtualDesktops();
+    VirtualDesktops(const VirtualDesktops&) = delete;
+    VirtualDesktops& operator=(const VirtualDesktops&) = delete;
+
+    bool Offered() const { return manager_ != nullptr; }
+    // Whether the window is on a desktop other than the one the user sees. False where it cannot say.
+    bool Elsewhere(WindowHandle window) const;
+    // Whether the two windows are on different desktops. False where either cannot say.
+    bool Apart(WindowHandle a, WindowHandle b) const;
+    // Moves a window of this process onto the desktop of the other window.
+    void MoveToDesktopOf(WindowHandle window, WindowHandle other) const;
+
+private:
+    struct Manager;
+    std::unique_ptr<Manager> manager_;
+};
 
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen
@@ -82,7 +109,7 @@ enum class ShowState { Normal, Minimized, Hidden };
 // Neither the normal nor the minimised state activates the window; both make it visible.
 void ShowWindowState(WindowHandle window, ShowState state);
 
-// Enters or leaves the topmost band; position and size stay.
+// Enters or leaves the topmost band; position and size stay, and the window is not activated.
 void SetTopmost(WindowHandle window, bool topmost);
 
 // Moves and sizes in one step, without changing the z-order or activating.

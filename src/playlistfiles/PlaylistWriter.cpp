@@ -14,22 +14,29 @@ namespace {
 // A line the code page cannot hold is written as the short (8.3) form of its file, which an ANSI reader
 // can still open; relative lines stay relative to the short form of the folder. False when the file has
 // no short form the code page holds.
-bool EncodeAsShortName(const std::wstring& line, const std::wstring& path, const std::wstring& base,
-                       std::wstring& shortBase, std::string& bytes) {
-    const std::wstring shortPath = platform::ShortPath(path);
+bool EncodeAsShortName(const PlaylistWriter::ShortNameOf& shortName, const std::wstring& line, const std::wstring& path,
+                       const std::wstring& base, std::wstring& shortBase, std::string& bytes) {
+    const std::wstring shortPath = shortName(path);
     if (shortPath.empty()) return false;
     const bool relative = line.size() != path.size();
-    if (relative && shortBase.empty()) shortBase = platform::ShortPath(base);
+    if (relative && shortBase.empty()) shortBase = shortName(base);
     const std::wstring shortLine = relative ? RelativeLine(shortPath, shortBase.empty() ? base : shortBase) : shortPath;
     return platform::TryToAnsi(shortLine, bytes);
 }
 
-// Otherwise the nearest look-alikes or '?': still one line per song. False when the system converts neither
-// way, which fails the write rather than leaving the line out or empty.
-bool EncodeUnrepresentable(const std::wstring& line, const std::wstring& path, const std::wstring& base,
-                           std::wstring& shortBase, std::string& bytes) {
-    if (EncodeAsShortName(line, path, base, shortBase, bytes)) return true;
+// Otherwise the nearest look-alikes or '?', counted in unreadable: still one line per song. False when the
+// system converts neither way, which fails the write rather than leaving the line out or empty.
+bool EncodeUnrepresentable(const PlaylistWriter::ShortNameOf& shortName, const std::wstring& line,
+                           const std::wstring& path, const std::wstring& base, std::wstring& shortBase,
+                           std::string& bytes, std::size_t& unreadable) {
+    if (EncodeAsShortName(shortName, line, path, base, shortBase, bytes)) return true;
+    ++unreadable;
     return platform::ToAnsiBestFit(line, bytes);
+}
+
+// The line a path gets in a file of folder base (with its trailing backslash).
+std::wstring LineIn(std::wstring_view path, const std::wstring& base) {
+    return !base.empty() && path.starts_with(base) ? RelativeLine(path, base) : std::wstring(path);
 }
 
 // ASCII is the same in every ANSI code page and in UTF-8; most lines are nothing else and need no
@@ -44,17 +51,42 @@ bool AppendAscii(std::wstring_view line, std::string& bytes) {
 
 }  // namespace
 
+std::wstring UnreadableNamesText(std::size_t count) {
+    return count == 1 ? std::wstring(L"1 song has a name the player cannot read")
+                      : std::to_wstring(count) + L" songs have names the player cannot read";
+}
+
+PlaylistWriter::PlaylistWriter(std::wstring programFolder, MessageSink& messages, ShortNameOf shortName)
+    : programFolder_(std::move(programFolder)),
+      messages_(messages),
+      shortName_(shortName ? std::move(shortName) : ShortNameOf(platform::ShortPath)) {}
+
 PlaylistWriter::~PlaylistWriter() {
     if (background_.joinable()) background_.join();
 }
 
 bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
     FinishBackground();
-    if (!WriteLines(list, target, firstTrack)) {
+    std::size_t unreadable = 0;
+    if (!WriteLines(list, target, firstTrack, unreadable)) {
         messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
         return false;
     }
+    if (target == HandOffPath()) TellUnreadable(unreadable);
     return true;
+}
+
+void PlaylistWriter::TellUnreadable(std::size_t count) const {
+    if (count > 0 && onUnreadable_) onUnreadable_(count);
+}
+
+std::wstring PlaylistWriter::WhyNotHandedOff(std::wstring_view path) const {
+    const std::wstring line = LineIn(path, programFolder_);
+    std::string bytes;
+    if (AppendAscii(line, bytes) || platform::TryToAnsi(line, bytes)) return {};
+    std::wstring shortBase;
+    if (EncodeAsShortName(shortName_, line, std::wstring(path), programFolder_, shortBase, bytes)) return {};
+    return kUnreadableNameTip;
 }
 
 void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle window, unsigned message) {
@@ -65,7 +97,8 @@ void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle windo
     const std::size_t firstTrack = list.TNum();
     backgroundDone_ = false;
     background_ = std::thread([this, copy = std::move(copy), firstTrack, window, message] {
-        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack);
+        backgroundUnreadable_ = 0;
+        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack, backgroundUnreadable_);
         backgroundDone_ = true;
         platform::PostToWindow(window, message);
     });
@@ -74,7 +107,11 @@ void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle windo
 void PlaylistWriter::FinishBackground() {
     if (!background_.joinable()) return;
     background_.join();
-    if (!backgroundWritten_) messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
+    if (!backgroundWritten_) {
+        messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
+        return;
+    }
+    TellUnreadable(backgroundUnreadable_);
 }
 
 std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
@@ -85,16 +122,16 @@ std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wst
     std::size_t count = 0;
     for (std::size_t k = std::max<std::size_t>(firstTrack, 1); k <= list.Count(); ++k) {
         const std::wstring_view path = list.PathAt(k - 1);
-        const std::wstring line =
-            !base.empty() && path.starts_with(base) ? RelativeLine(path, base) : std::wstring(path);
+        const std::wstring line = LineIn(path, base);
         bytes.clear();
         if (AppendAscii(line, bytes) || platform::TryToAnsi(line, bytes)) continue;
-        if (!EncodeAsShortName(line, std::wstring(path), base, shortBase, bytes)) ++count;
+        if (!EncodeAsShortName(platform::ShortPath, line, std::wstring(path), base, shortBase, bytes)) ++count;
     }
     return count;
 }
 
-bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                                std::size_t& unreadable) const {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
@@ -122,7 +159,8 @@ bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target
                 // An .m3u8 playlist is UTF-8 by its name, and the reader reads it so: every name fits.
                 bytes += platform::ToUtf8(line);
             } else if (platform::TryToAnsi(line, lineBytes) ||
-                       EncodeUnrepresentable(std::wstring(line), std::wstring(path), base, shortBase, lineBytes)) {
+                       EncodeUnrepresentable(shortName_, std::wstring(line), std::wstring(path), base, shortBase,
+                                             lineBytes, unreadable)) {
                 bytes += lineBytes;
             } else {
                 return false;

@@ -124,12 +124,14 @@ PlacementDecision DecidePlacement(const PlacementInput& in) {
         out.timerOn = false;
         return out;
     }
-    if (!in.playerVisible) {
-        // Hidden, whatever state it would be shown in; the next tick that sees it again places the window.
+    // Hidden, whatever state it would be shown in, or cloaked where the window cannot go along to its
+    // desktop; the next tick that sees it again places the window.
+    if (!in.playerVisible || (in.playerCloaked && !in.playerOnOtherDesktop)) {
         out.ops.push_back({WindowOpKind::Hide});
         out.timerOn = true;
         return out;
     }
+    if (in.desktopApart) out.ops.push_back({WindowOpKind::ToPlayersDesktop});
     switch (in.showCmd) {
     case kShowHide:
         out.ops.push_back({WindowOpKind::Hide});
@@ -190,6 +192,8 @@ bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now) {
     case WindowOpKind::MoveSize:
         return pixelOp.left == now.left && pixelOp.top == now.top && pixelOp.width == now.width &&
                pixelOp.height == now.height;
+    case WindowOpKind::ToPlayersDesktop:
+        return false;  // decided only when the desktops differ
     }
     return false;
 }

@@ -61,6 +61,15 @@ struct PlacementInput {
     // Whether the player is on the screen. A hidden window's placement still reports the state it would be
     // shown in (SW_SHOWNORMAL after ShowWindow(SW_HIDE)), so showCmd alone never tells that it is hidden.
     bool playerVisible = true;
+    // Whether the desktop window manager keeps the player off the screen though it is visible (cloaked):
+    // on another virtual desktop, or a suspended app's window. Windows keeps its style, rectangle and
+    // painting then, so only this says that it does not show.
+    bool playerCloaked = false;
+    // Whether the player is on a virtual desktop other than the one the user sees, as the system's desktop
+    // manager says; false where the system offers none. The window then goes with it, to stay beside it.
+    bool playerOnOtherDesktop = false;
+    // Whether the window is on another virtual desktop than the player; false where none are offered.
+    bool desktopApart = false;
     // The player's restored rectangle, as reported: in workspace coordinates, which differ from the
     // screen's by a task bar at the top or the left, and the rectangle before a snap to half the screen.
     PixelRect normalPosition;
@@ -82,9 +91,10 @@ enum class WindowOpKind {
     ShowNormal,     // restored and visible
     ShowMinimized,  // minimised and visible (its bar)
     Hide,
-    NotTopmost,  // leave the topmost band
-    Topmost,     // enter the topmost band
-    MoveSize,    // left, top, width, height in twips
+    NotTopmost,        // leave the topmost band
+    Topmost,           // enter the topmost band
+    MoveSize,          // left, top, width, height in twips
+    ToPlayersDesktop,  // onto the virtual desktop the player is on
 };
 
 struct WindowOp {

@@ -73,12 +73,17 @@ void PlayerTracking::Timer1_Timer() {
     if (in.placementRead) {
         in.showCmd = shown.showCmd;
         in.playerVisible = shown.visible;
+        // A player on another virtual desktop keeps WS_VISIBLE and its rectangle; only its cloak says it
+        // is not on the screen. Where the system says which desktop it is on, the window goes along.
+        in.playerCloaked = in.playerVisible && platform::IsCloaked(player);
+        in.playerOnOtherDesktop = in.playerCloaked && desktops_.Elsewhere(player);
+        in.desktopApart = (!in.playerCloaked || in.playerOnOtherDesktop) && desktops_.Apart(window_, player);
         // The frame is read only where a placement is made from it: not for a hidden or minimised player,
         // nor while the window stays centred over a maximised one.
         const bool placing = in.showCmd == kShowNormal || (in.showCmd == kShowMaximized && !Topped_);
         platform::ScreenRect frame;
         platform::WindowPlacementInfo placement;
-        if (in.playerVisible && placing) {
+        if (in.playerVisible && (!in.playerCloaked || in.playerOnOtherDesktop) && placing) {
             if (platform::ReadVisibleFrame(player, frame)) {
                 in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
             } else if (platform::ReadWindowPlacement(player, placement)) {
@@ -99,6 +104,7 @@ void PlayerTracking::Timer1_Timer() {
 
     const PlacementDecision decision = DecidePlacement(in);
     Topped_ = decision.Topped;
+    following_ = player;
     for (const WindowOp& op : decision.ops) {
         Apply(op);
     }
@@ -166,6 +172,9 @@ void PlayerTracking::Apply(const WindowOp& op) {
         break;
     case WindowOpKind::MoveSize:
         platform::MoveSizeWindow(window_, pixelOp.left, pixelOp.top, pixelOp.width, pixelOp.height);
+        break;
+    case WindowOpKind::ToPlayersDesktop:
+        desktops_.MoveToDesktopOf(window_, following_);
         break;
     }
 }

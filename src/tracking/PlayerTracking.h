@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/WindowIds.h"
+#include "platform/WindowPlacement.h"
 #include "tracking/Drag.h"
 #include "platform/WindowHandle.h"
 
@@ -67,6 +68,9 @@ private:
     // The player's window as last looked up, and how many more ticks may take it without a look-up.
     WindowHandle player_ = nullptr;
     unsigned playerReuses_ = 0;
+    // The player this tick follows, whose desktop the window may go to.
+    WindowHandle following_ = nullptr;
+    platform::VirtualDesktops desktops_;
     TitlebarDrag drag_;
 };
 

@@ -27,8 +27,8 @@ constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::
 }
 
 std::string Describe(const std::vector<Op>& ops) {
-    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide",
-                                             "NotTopmost", "Topmost",       "MoveSize"};
+    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized",   "Hide", "NotTopmost", "Topmost",
+                                             "MoveSize",   "ToPlayersDesktop"};
     std::ostringstream text;
     for (const Op& op : ops) {
         text << kNames[static_cast<int>(op.kind)];
@@ -247,6 +247,45 @@ TEST(DecidePlacement, HiddenThenShownAgain) {
     EXPECT_EQ(Describe(DecidePlacement(hidden).ops), Describe({kHideOp}));
     EXPECT_EQ(Describe(DecidePlacement(Input(kShowNormal, player)).ops),
               Describe({kShowNormalOp, Move(1605, 750, 4395, 6000)}));
+}
+
+// Windows 10 and 11 keep a player on another virtual desktop, or a suspended app's window, visible with its
+// rectangle; only its cloak says it is not on the screen. Where the system's desktop manager says which
+// desktop it is on, the window goes there and stays docked beside it; elsewhere it hides as for a hidden
+// player, and comes back when the player is uncloaked.
+TEST(DecidePlacement, CloakedPlayer) {
+    const PixelRect player{400, 50, 700, 450};
+    const Op beside = Move(1605, 750, 4395, 6000);
+    const auto in = [&](std::uint32_t showCmd, bool cloaked, bool otherDesktop, bool apart, bool topped = false) {
+        PlacementInput input = Input(showCmd, player, topped);
+        input.playerCloaked = cloaked;
+        input.playerOnOtherDesktop = otherDesktop;
+        input.desktopApart = apart;
+        return input;
+    };
+    const Op toDesktop{K::ToPlayersDesktop};
+    // clang-format off
+    const Case cases[] = {
+        {"cloaked, no desktop manager: hidden", in(kShowNormal, true, false, false), {kHideOp}, false, true},
+        {"cloaked maximised player: hidden, not centred on top", in(kShowMaximized, true, false, false),
+         {kHideOp}, false, true},
+        {"cloaked while topped: hidden, still topped", in(kShowMaximized, true, false, false, true),
+         {kHideOp}, true, true},
+        {"uncloaked again: beside it", in(kShowNormal, false, false, false), {kShowNormalOp, beside}, false, true},
+        {"on another desktop: onto it, beside the player", in(kShowNormal, true, true, true),
+         {toDesktop, kShowNormalOp, beside}, false, true},
+        {"on another desktop, already there: beside it", in(kShowNormal, true, true, false),
+         {kShowNormalOp, beside}, false, true},
+        {"maximised on another desktop: onto it, centred on top", in(kShowMaximized, true, true, true),
+         {toDesktop, Move(5482, 3390, 4395, 4740), kTopmostOp}, true, true},
+        {"player brought to the user's desktop, window left on the other: back to it",
+         in(kShowNormal, false, false, true), {toDesktop, kShowNormalOp, beside}, false, true},
+        {"hidden on another desktop: hidden", [&] { PlacementInput i = in(kShowNormal, true, true, true);
+                                                     i.playerVisible = false; return i; }(),
+         {kHideOp}, false, true},
+    };
+    // clang-format on
+    ExpectDecisions(cases);
 }
 
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.
