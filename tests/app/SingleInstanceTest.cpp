@@ -38,9 +38,15 @@ TEST(RunningInstance, AMutexThatRefusesAccessCountsAsAnotherCopy) {
         RunningInstance::Opened (*open)(const std::wstring&);
         bool first;
     } cases[] = {
-        {"refused: run as administrator", [](const std::wstring&) { return RunningInstance::Opened{nullptr, ERROR_ACCESS_DENIED}; },
+        {"refused: run as administrator",
+         [](const std::wstring&) {
+             return RunningInstance::Opened{nullptr, ERROR_ACCESS_DENIED};
+         },
          false},
-        {"cannot be made at all", [](const std::wstring&) { return RunningInstance::Opened{nullptr, ERROR_INVALID_HANDLE}; },
+        {"cannot be made at all",
+         [](const std::wstring&) {
+             return RunningInstance::Opened{nullptr, ERROR_INVALID_HANDLE};
+         },
          true},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,7 @@ class TrackingWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch_.Path().empty());
-        test::WriteBytes(scratch_.Path() + L"Playlist.dat",
-                         "[Player]\r\nName=Veltra tracking test player\r\n");
+        test::WriteBytes(scratch_.Path() + L"Playlist.dat", "[Player]\r\nName=Veltra tracking test player\r\n");
         ASSERT_TRUE(player_.Handle());
         ASSERT_TRUE(window_.Handle());
         SetWindowTextW(player_.Handle(), kPlayerTitle);
@@ -32,8 +31,7 @@ protected:
         ShowWindow(player_.Handle(), SW_SHOWNORMAL);
         SetForegroundWindow(player_.Handle());
         ASSERT_EQ(GetForegroundWindow(), player_.Handle());
-        tracking_ = std::make_unique<PlayerTracking>(window_.Handle(), scratch_.Path() + L"Playlist.dat",
-                                                     [](bool) {});
+        tracking_ = std::make_unique<PlayerTracking>(window_.Handle(), scratch_.Path() + L"Playlist.dat", [](bool) {});
     }
 
     // One tick, with the messages it left behind dispatched.
