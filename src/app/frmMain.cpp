@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ListMenu.h"
@@ -244,6 +245,10 @@ bool frmMain::OnCreate() {
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });
+    tracking_->SetWidthAt([this](int dpi) {
+        const RECT frame = FrameAt(dpi);
+        return static_cast<std::int32_t>(frame.right - frame.left);
+    });
     ApplyDpi(dpi_.Value(), nullptr);
     tracking_->Start();
     return true;
@@ -262,14 +267,28 @@ void frmMain::ApplyDpi(int dpi, const RECT* suggested) {
     } else {
         GetWindowRect(hwnd_, &place);
     }
-    RECT frame = {0, 0, dpi_.Scale(kClientWidth), dpi_.Scale(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    RECT frame = FrameAt(dpi_.Value());
+    // A DPI change inside the tracking's own move: the tracking sized the window for this scale, and for the
+    // player's height, before it moved it.
+    std::optional<tracking::PixelRect> moving;
+    if (tracking_) moving = tracking_->MovingTo();
+    if (suggested && moving) {
+        place = {moving->left, moving->top, moving->right, moving->bottom};
+        frame = place;
+    }
     SetWindowPos(hwnd_, nullptr, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // The tracking's twips follow the window's scale; set after the move so a drag goes on from there.
     if (tracking_) tracking_->SetTwipsPerPixel(dpi_.TwipsPerPixel());
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+RECT frmMain::FrameAt(int dpi) const {
+    const Dpi scale(dpi);
+    RECT frame = {0, 0, scale.Scale(kClientWidth), scale.Scale(kClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    return frame;
 }
 
 void frmMain::OnDestroy() {

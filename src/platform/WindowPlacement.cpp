@@ -107,6 +107,26 @@ void VirtualDesktops::MoveToDesktopOf(WindowHandle window, WindowHandle other) c
 
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+namespace {
+
+// GetDpiForMonitor (shcore.dll, Windows 8.1 on), found at run time; 0 where it is missing or fails.
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = [] {
+        HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT x = 0;
+    UINT y = 0;
+    if (!getDpiForMonitor || FAILED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y))) return 0;
+    return static_cast<int>(x);
+}
+
+}  // namespace
+
 std::vector<MonitorAreas> ReadMonitors() {
     std::vector<MonitorAreas> monitors;
     const auto add = [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
@@ -115,7 +135,7 @@ std::vector<MonitorAreas> ReadMonitors() {
         if (!GetMonitorInfoW(monitor, &info)) return TRUE;
         const auto rect = [](const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; };
         auto& found = *reinterpret_cast<std::vector<MonitorAreas>*>(list);
-        const MonitorAreas areas = {rect(info.rcMonitor), rect(info.rcWork)};
+        const MonitorAreas areas = {rect(info.rcMonitor), rect(info.rcWork), MonitorDpi(monitor)};
         if (info.dwFlags & MONITORINFOF_PRIMARY) {
             found.insert(found.begin(), areas);
         } else {

@@ -82,6 +82,7 @@ struct ScreenRect {
 struct MonitorAreas {
     ScreenRect area;
     ScreenRect work;  // without the task bar
+    int dpi = 0;      // its effective DPI (GetDpiForMonitor); 0 where the system cannot say
 };
 // Every monitor of the desktop, the main one first.
 std::vector<MonitorAreas> ReadMonitors();

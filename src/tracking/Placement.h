@@ -4,6 +4,7 @@
 // Window positions and sizes, and the screen's size, are twips; the player's rectangle is pixels.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +50,7 @@ struct TwipsRect {
 struct Monitor {
     TwipsRect area;
     TwipsRect work;
+    int dpi = 0;  // its scale (96 = 100 %); 0 where unknown, taken as the window's own
 };
 
 // The design size of the window, which it takes while centred for a maximised player.
@@ -114,6 +116,18 @@ struct PlacementDecision {
 };
 
 PlacementDecision DecidePlacement(const PlacementInput& in);
+
+// A placement for a window drawn at the DPI of the monitor it is on, so that a move onto a monitor of another
+// scale resizes it (WM_DPICHANGED): the monitor it lands on, and its scale, are chosen before the move, and
+// the window is sized for that scale (widthAt: its width in pixels at a DPI). Where the window sized for
+// the other scale would land on a monitor of its present scale again, it keeps its scale and is kept on
+// the nearest monitor of that scale instead, so it never flips between the two from tick to tick.
+struct ScaledPlacement {
+    PlacementDecision decision;
+    int dpi = 0;  // the scale the window has once the decision is applied
+};
+ScaledPlacement DecideScaledPlacement(const PlacementInput& in, int windowDpi,
+                                      const std::function<std::int32_t(int dpi)>& widthAt);
 
 // The monitor that shows most of the rectangle, or the nearest one when none shows any of it (as
 // MonitorFromRect with MONITOR_DEFAULTTONEAREST chooses). Null when there are no monitors.

@@ -35,7 +35,7 @@ void PlayerTracking::OnDisplayChanged() {
                          PixelsToTwips(r.right, scale_.x), PixelsToTwips(r.bottom, scale_.y)};
     };
     for (const platform::MonitorAreas& monitor : platform::ReadMonitors()) {
-        monitors_.push_back({twips(monitor.area), twips(monitor.work)});
+        monitors_.push_back({twips(monitor.area), twips(monitor.work), monitor.dpi});
     }
 }
 
@@ -102,11 +102,17 @@ void PlayerTracking::Timer1_Timer() {
         in.screenHeight = PixelsToTwips(screen.height, scale_.y);
     }
 
-    const PlacementDecision decision = DecidePlacement(in);
+    // The monitor the window lands on, and its scale, are chosen before the move: a move onto a monitor of
+    // another scale brings WM_DPICHANGED inside the call, and the window is already sized for it then.
+    const int windowDpi = RoundHalfEven(1440.0 / scale_.x);
+    const PlacementDecision decision =
+        widthAt_ ? DecideScaledPlacement(in, windowDpi, widthAt_).decision : DecidePlacement(in);
     Topped_ = decision.Topped;
     following_ = player;
+    // Every op in the pixels of the scale the tick decided in, which a DPI change inside a move changes.
+    const TwipsPerPixel tickScale = scale_;
     for (const WindowOp& op : decision.ops) {
-        Apply(op);
+        Apply(op, tickScale);
     }
     SetTimer1(decision.timerOn);
 }
@@ -140,13 +146,13 @@ WindowHandle PlayerTracking::FindPlayer(const std::wstring& title) {
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a
 // still player then costs a few reads, while a window moved by other means still goes back at once.
-void PlayerTracking::Apply(const WindowOp& op) {
+void PlayerTracking::Apply(const WindowOp& op, TwipsPerPixel scale) {
     WindowOp pixelOp = op;
     if (op.kind == WindowOpKind::MoveSize) {
-        pixelOp.left = TwipsToPixels(op.left, scale_.x);
-        pixelOp.top = TwipsToPixels(op.top, scale_.y);
-        pixelOp.width = TwipsToPixels(op.width, scale_.x);
-        pixelOp.height = TwipsToPixels(op.height, scale_.y);
+        pixelOp.left = TwipsToPixels(op.left, scale.x);
+        pixelOp.top = TwipsToPixels(op.top, scale.y);
+        pixelOp.width = TwipsToPixels(op.width, scale.x);
+        pixelOp.height = TwipsToPixels(op.height, scale.y);
     }
     const platform::WindowFacts facts = platform::ReadWindowFacts(window_);
     const WindowNow now{facts.visible, facts.minimized, facts.maximized, facts.topmost,
@@ -171,7 +177,9 @@ void PlayerTracking::Apply(const WindowOp& op) {
         platform::SetTopmost(window_, true);
         break;
     case WindowOpKind::MoveSize:
+        movingTo_ = PixelRect{pixelOp.left, pixelOp.top, pixelOp.left + pixelOp.width, pixelOp.top + pixelOp.height};
         platform::MoveSizeWindow(window_, pixelOp.left, pixelOp.top, pixelOp.width, pixelOp.height);
+        movingTo_.reset();
         break;
     case WindowOpKind::ToPlayersDesktop:
         desktops_.MoveToDesktopOf(window_, following_);

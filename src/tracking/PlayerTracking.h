@@ -9,12 +9,15 @@
 //   - a click on the "< Dock" label          -> Dock_Click()
 // and gives it a callback that shows (true) or hides (false) that label.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/WindowIds.h"
 #include "platform/WindowPlacement.h"
 #include "tracking/Drag.h"
+#include "tracking/Placement.h"
 #include "platform/WindowHandle.h"
 
 namespace veltra::tracking {
@@ -41,6 +44,13 @@ public:
     // DPI change. 15 (96 DPI) until then.
     void SetTwipsPerPixel(double twipsPerPixel);
 
+    // The window's width in pixels at a DPI (its design size at that scale, with its frame), so that a tick
+    // that puts it onto a monitor of another scale sizes it for that scale before the move.
+    void SetWidthAt(std::function<std::int32_t(int dpi)> widthAt) { widthAt_ = std::move(widthAt); }
+    // The place (screen pixels) a tick is moving the window to, while the move runs: a WM_DPICHANGED that
+    // comes inside it keeps this place and size rather than the one the system suggests.
+    const std::optional<PixelRect>& MovingTo() const { return movingTo_; }
+
     // The monitors were added, removed, moved or their work areas changed (WM_DISPLAYCHANGE,
     // WM_SETTINGCHANGE with SPI_SETWORKAREA): read anew, where a tick would only read them again unchanged.
     void OnDisplayChanged();
@@ -54,7 +64,7 @@ private:
     void SetTimer1(bool on);
     std::wstring PlayerName() const;
     WindowHandle FindPlayer(const std::wstring& title);
-    void Apply(const WindowOp& op);
+    void Apply(const WindowOp& op, TwipsPerPixel scale);
     TwipsPoint WindowTopLeft() const;
 
     WindowHandle window_;
@@ -71,6 +81,8 @@ private:
     // The player this tick follows, whose desktop the window may go to.
     WindowHandle following_ = nullptr;
     platform::VirtualDesktops desktops_;
+    std::function<std::int32_t(int dpi)> widthAt_;
+    std::optional<PixelRect> movingTo_;
     TitlebarDrag drag_;
 };
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltra::tracking {
@@ -286,6 +288,99 @@ TEST(DecidePlacement, CloakedPlayer) {
     };
     // clang-format on
     ExpectDecisions(cases);
+}
+
+// Two monitors side by side, 1920 x 1080 pixels each (task bar 40 pixels high), one at 100 % (96 DPI) and one
+// at 150 % (144 DPI), the 100 % one on the left unless a case says otherwise. The window is 293 pixels wide at
+// 100 % and 440 at 150 % (293 x 1.5 rounded). Each tick is given in the twips of the window's scale (15 per
+// pixel at 96 DPI, 10 at 144), as the tracking keeps them; the expected places are in pixels.
+TEST(DecideScaledPlacement, TwoMonitorsOfTwoScales) {
+    const auto widthAt = [](int dpi) { return static_cast<std::int32_t>(std::floor(293.0 * dpi / 96 + 0.5)); };
+    const auto tick = [&](int windowDpi, PixelRect player, std::uint32_t showCmd, bool largerOnTheLeft) {
+        const double s = 1440.0 / windowDpi;
+        const auto twips = [s](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+            return TwipsRect{PixelsToTwips(l, s), PixelsToTwips(t, s), PixelsToTwips(r, s), PixelsToTwips(b, s)};
+        };
+        const std::vector<Monitor> monitors = {
+            {twips(0, 0, 1920, 1080), twips(0, 0, 1920, 1040), largerOnTheLeft ? 144 : 96},
+            {twips(1920, 0, 3840, 1080), twips(1920, 0, 3840, 1040), largerOnTheLeft ? 96 : 144}};
+        PlacementInput in = Input(showCmd, player);
+        in.scale = {s, s};
+        in.monitors = monitors;
+        in.windowWidth = PixelsToTwips(widthAt(windowDpi), s);
+        in.centreWidth = PixelsToTwips(widthAt(windowDpi), s);
+        in.centreHeight = PixelsToTwips(static_cast<std::int32_t>(std::floor(316.0 * windowDpi / 96 + 0.5)), s);
+        const ScaledPlacement placed = DecideScaledPlacement(in, windowDpi, widthAt);
+        std::vector<Op> pixels = placed.decision.ops;
+        for (Op& op : pixels) {
+            if (op.kind != K::MoveSize) continue;
+            op = Move(TwipsToPixels(op.left, s), TwipsToPixels(op.top, s), TwipsToPixels(op.width, s),
+                      TwipsToPixels(op.height, s));
+        }
+        return std::pair{Describe(pixels), placed.dpi};
+    };
+    const auto expect = [](const std::vector<Op>& ops, int dpi) { return std::pair{Describe(ops), dpi}; };
+    const struct {
+        const char* name;
+        int windowDpi;
+        PixelRect player;
+        std::vector<Op> ops;
+        int dpi;
+        std::uint32_t showCmd = kShowNormal;
+        bool largerOnTheLeft = false;
+    } cases[] = {
+        {.name = "on the 100 % monitor: as it is",
+         .windowDpi = 96,
+         .player = {900, 100, 1500, 700},
+         .ops = {kShowNormalOp, Move(607, 100, 293, 600)},
+         .dpi = 96},
+        // Across the seam, mostly on the 100 % monitor, no room on its left: on its right, on the 150 % one.
+        {.name = "across the seam: sized for 150 % before the move",
+         .windowDpi = 96,
+         .player = {200, 100, 2000, 700},
+         .ops = {kShowNormalOp, Move(2000, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "across the seam at 150 %: stays",
+         .windowDpi = 144,
+         .player = {200, 100, 2000, 700},
+         .ops = {kShowNormalOp, Move(2000, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "across the seam, mostly on the 150 % monitor: on its right there",
+         .windowDpi = 96,
+         .player = {1800, 100, 2900, 700},
+         .ops = {kShowNormalOp, Move(2900, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "back onto the 100 % monitor: sized for it",
+         .windowDpi = 144,
+         .player = {900, 100, 1500, 700},
+         .ops = {kShowNormalOp, Move(607, 100, 293, 600)},
+         .dpi = 96},
+        // 150 % on the left, the player on it with its right edge 180 pixels left of the seam: the window on
+        // its right lies mostly on the 150 % monitor at 100 % size and mostly on the 100 % one at 150 % size.
+        // From either scale it goes wholly onto the 100 % monitor, clear of the player, and stays there.
+        {.name = "the size flips the monitor, from 100 %",
+         .windowDpi = 96,
+         .player = {100, 100, 1740, 700},
+         .ops = {kShowNormalOp, Move(1920, 100, 293, 600)},
+         .dpi = 96,
+         .largerOnTheLeft = true},
+        {.name = "the size flips the monitor, from 150 %",
+         .windowDpi = 144,
+         .player = {100, 100, 1740, 700},
+         .ops = {kShowNormalOp, Move(1920, 100, 293, 600)},
+         .dpi = 96,
+         .largerOnTheLeft = true},
+        {.name = "maximised on the 150 % monitor: centred there at its size",
+         .windowDpi = 96,
+         .player = {1920, 0, 3840, 1040},
+         .ops = {Move(2660, 303, 440, 474), kTopmostOp},
+         .dpi = 144,
+         .showCmd = kShowMaximized},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tick(c.windowDpi, c.player, c.showCmd, c.largerOnTheLeft), expect(c.ops, c.dpi));
+    }
 }
 
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.
