@@ -105,6 +105,70 @@ void VirtualDesktops::MoveToDesktopOf(WindowHandle window, WindowHandle other) c
     }
 }
 
+namespace {
+
+// The hooks of this thread and where their events go: a WinEventProc is told its hook, nothing of ours.
+class HookedWindowEvents;
+thread_local std::vector<HookedWindowEvents*> hookedOnThisThread;
+
+class HookedWindowEvents final : public WindowEvents {
+public:
+    HookedWindowEvents(HWND window, std::function<void(WindowHandle)> onEvent)
+        : window_(window), onEvent_(std::move(onEvent)) {
+        DWORD process = 0;
+        const DWORD thread = GetWindowThreadProcessId(window, &process);
+        // Two ranges: minimise start and end, and the object events from shown to uncloaked (the events
+        // between are filtered out below by what they name).
+        minimize_ = SetWinEventHook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND, nullptr, Proc, process,
+                                    thread, WINEVENT_OUTOFCONTEXT);
+        objects_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_UNCLOAKED, nullptr, Proc, process, thread,
+                                   WINEVENT_OUTOFCONTEXT);
+        hookedOnThisThread.push_back(this);
+    }
+    ~HookedWindowEvents() override {
+        if (minimize_) UnhookWinEvent(minimize_);
+        if (objects_) UnhookWinEvent(objects_);
+        std::erase(hookedOnThisThread, this);
+    }
+    bool Hooked() const { return minimize_ && objects_; }
+
+private:
+    static void CALLBACK Proc(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (object != OBJID_WINDOW || child != CHILDID_SELF) return;
+        switch (event) {
+        case EVENT_OBJECT_SHOW:
+        case EVENT_OBJECT_HIDE:
+        case EVENT_OBJECT_LOCATIONCHANGE:
+        case EVENT_OBJECT_CLOAKED:
+        case EVENT_OBJECT_UNCLOAKED:
+        case EVENT_SYSTEM_MINIMIZESTART:
+        case EVENT_SYSTEM_MINIMIZEEND:
+            break;
+        default:
+            return;
+        }
+        for (HookedWindowEvents* hooked : hookedOnThisThread) {
+            if ((hook == hooked->minimize_ || hook == hooked->objects_) && window == hooked->window_) {
+                hooked->onEvent_(window);
+                return;
+            }
+        }
+    }
+
+    HWND window_;
+    std::function<void(WindowHandle)> onEvent_;
+    HWINEVENTHOOK minimize_ = nullptr;
+    HWINEVENTHOOK objects_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowEvents> WatchWindowEvents(WindowHandle window, std::function<void(WindowHandle)> onEvent) {
+    auto events = std::make_unique<HookedWindowEvents>(window, std::move(onEvent));
+    if (!events->Hooked()) return nullptr;
+    return events;
+}
+
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 namespace {

@@ -4,6 +4,7 @@
 // crosses as the HWND it is (WindowHandle); positions and sizes are pixels.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,15 @@ private:
     struct Manager;
     std::unique_ptr<Manager> manager_;
 };
+
+// Out-of-context WinEvents of one top-level window of another thread: moved or sized, shown, hidden,
+// cloaked, uncloaked, minimised or restored. onEvent runs on the thread that asked, from its message loop.
+// Nothing where the system delivers none (the hooks could not be set).
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+};
+std::unique_ptr<WindowEvents> WatchWindowEvents(WindowHandle window, std::function<void(WindowHandle)> onEvent);
 
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen

@@ -57,13 +57,32 @@ void PlayerTracking::Timer1_Timer() {
     const std::wstring title = PlayerName();
     // Timer1 counts as off from here to the end of the tick: nothing in a tick lets messages through, so
     // no tick starts inside another, and the running timer is stopped only when the tick leaves it off.
+    // An empty title names no player: looking it up would find some untitled window and follow that.
+    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
+    WatchPlayer(player);
+    Follow(player);
+}
 
+// The player's window moved, was shown, hidden, cloaked, uncloaked, minimised or restored: the window
+// follows at once, in the same frame, as a tick would. Only while tracking runs (Timer1 on), and only for the
+// window the last tick found; the tick still finds a player that comes and goes.
+void PlayerTracking::OnPlayerEvent(WindowHandle window) {
+    if (!timer1On_ || window == nullptr || window != watched_) return;
+    Follow(window);
+}
+
+void PlayerTracking::WatchPlayer(WindowHandle player) {
+    if (player == watched_) return;
+    watched_ = player;
+    playerEvents_.reset();
+    if (player) playerEvents_ = platform::WatchWindowEvents(player, [this](WindowHandle w) { OnPlayerEvent(w); });
+}
+
+void PlayerTracking::Follow(WindowHandle player) {
     PlacementInput in;
     in.scale = scale_;
     in.Topped = Topped_;
     in.monitors = monitors_;
-    // An empty title names no player: looking it up would find some untitled window and follow that.
-    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
     // The show state comes from the player's style and the place from its frame on the screen, where the
     // placement record would cost three calls into wineserver a tick under Wine and give the restored
     // rectangle in workspace coordinates, which the window does not dock to. The record is read only

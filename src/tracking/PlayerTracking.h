@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     void Start();
 
     void Timer1_Timer();
+    // An event of the player's window (out-of-context WinEvents): placed at once, as by a tick.
+    void OnPlayerEvent(WindowHandle window);
 
     void lTitlebar_MouseDown(int x, int y);
     void lTitlebar_MouseMove(int x, int y);
@@ -62,6 +65,10 @@ public:
 
 private:
     void SetTimer1(bool on);
+    // One placement for this player (null when none was found), as a tick makes it.
+    void Follow(WindowHandle player);
+    // Listens to the events of this player's window (none for null), as long as it is the one followed.
+    void WatchPlayer(WindowHandle player);
     std::wstring PlayerName() const;
     WindowHandle FindPlayer(const std::wstring& title);
     void Apply(const WindowOp& op, TwipsPerPixel scale);
@@ -83,6 +90,8 @@ private:
     platform::VirtualDesktops desktops_;
     std::function<std::int32_t(int dpi)> widthAt_;
     std::optional<PixelRect> movingTo_;
+    WindowHandle watched_ = nullptr;
+    std::unique_ptr<platform::WindowEvents> playerEvents_;
     TitlebarDrag drag_;
 };
 

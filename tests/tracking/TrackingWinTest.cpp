@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,69 @@ TEST_F(TrackingWindows, NoPlacementActivatesTheWindow) {
     for (const UINT flags : placementFlags_) {
         EXPECT_TRUE(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) << "a placement call with flags 0x" << std::hex << flags;
     }
+}
+
+// The player's window as the window follows it: where it is, and how it shows.
+struct Seen {
+    RECT rect{};
+    bool visible = false;
+    bool minimized = false;
+    friend bool operator==(const Seen& a, const Seen& b) {
+        return EqualRect(&a.rect, &b.rect) && a.visible == b.visible && a.minimized == b.minimized;
+    }
+};
+
+// The same moves of the player, followed once by ticks and once by the player's WinEvents alone (no tick
+// runs between them): the window ends each in the same place and state. The events are handed over as the
+// system delivers them, one for each change of the player's window: Wine sets no out-of-context WinEvent
+// hook (docs/wine-notes.md). An event of another window, or one while tracking is off, moves nothing.
+TEST_F(TrackingWindows, PlayerEventsPlaceTheWindowAsATickDoes) {
+    const HWND player = player_.Handle();
+    const auto seen = [this] {
+        Seen now;
+        GetWindowRect(window_.Handle(), &now.rect);
+        now.visible = IsWindowVisible(window_.Handle()) != FALSE;
+        now.minimized = IsIconic(window_.Handle()) != FALSE;
+        return now;
+    };
+    const std::function<void()> moves[] = {
+        [&] { SetWindowPos(player, nullptr, 600, 120, 300, 500, SWP_NOZORDER | SWP_NOACTIVATE); },
+        [&] { SetWindowPos(player, nullptr, 500, 80, 350, 380, SWP_NOZORDER | SWP_NOACTIVATE); },
+        [&] { ShowWindow(player, SW_MINIMIZE); },
+        [&] { ShowWindow(player, SW_RESTORE); },
+        [&] { ShowWindow(player, SW_HIDE); },
+        [&] { ShowWindow(player, SW_SHOW); },
+        [&] { SetWindowPos(player, nullptr, 450, 60, 320, 420, SWP_NOZORDER | SWP_NOACTIVATE); },
+    };
+    Tick();
+    std::vector<Seen> byTicks;
+    for (const auto& move : moves) {
+        move();
+        Tick();
+        byTicks.push_back(seen());
+    }
+
+    SetWindowPos(player, nullptr, 400, 50, 300, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    Tick();  // follows this player from here on, by its events
+    std::vector<Seen> byEvents;
+    for (const auto& move : moves) {
+        move();
+        tracking_->OnPlayerEvent(player);
+        byEvents.push_back(seen());
+    }
+    ASSERT_EQ(byEvents.size(), byTicks.size());
+    for (std::size_t i = 0; i < byTicks.size(); ++i) {
+        EXPECT_TRUE(byEvents[i] == byTicks[i]) << "move " << i;
+    }
+
+    const Seen before = seen();
+    SetWindowPos(player, nullptr, 700, 200, 300, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    tracking_->OnPlayerEvent(window_.Handle());
+    EXPECT_TRUE(seen() == before) << "an event of another window";
+    tracking_->lTitlebar_MouseDown(5, 5);  // tracking off, as after a press on the title bar
+    tracking_->lTitlebar_MouseUp();
+    tracking_->OnPlayerEvent(player);
+    EXPECT_TRUE(seen() == before) << "an event while tracking is off";
 }
 
 }  // namespace
