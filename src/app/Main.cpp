@@ -4,6 +4,7 @@
 
 #include "adding/StartArguments.h"
 #include "frmMain.h"
+#include "platform/Files.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -24,6 +25,8 @@ bool HandToRunningCopy(const std::vector<std::wstring>& paths) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const veltra::platform::PathArguments arguments = veltra::platform::ReadPathArguments();
+    // The arguments are full paths now; the folder the program was started in is the user's to rename.
+    veltra::platform::EnterProgramFolder();
     const veltra::platform::RunningInstance running(kInstanceName);
     // A start without arguments opens a window of its own, even beside a running one.
     if (!running.First() && arguments.given && HandToRunningCopy(arguments.existing)) return 0;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ListMenu.h"
@@ -11,6 +12,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/MonitorDpi.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowClass.h"
 #include "platform/WindowIds.h"
 #include "playlist/Arrange.h"
@@ -21,6 +23,9 @@ namespace veltra::app {
 namespace {
 
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
+// Run as administrator, the window is out of reach of drags from Explorer and other programs run normally
+// (docs/behaviour.md).
+constexpr wchar_t kDropsRefusedText[] = L"Admin: drops are refused";
 static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -227,9 +232,20 @@ bool frmMain::OnCreate() {
     windowDrop_ = platform::FileDropTarget::Register(hwnd_, [this](auto paths) { OnDropFiles(std::move(paths)); });
     listDrop_ =
         platform::FileDropTarget::Register(names_.Handle(), [this](auto paths) { OnDropFiles(std::move(paths)); });
+    // The player skips songs whose names it cannot read; the user hears of them at every hand-off.
+    writer_.SetOnUnreadableNames([this](std::size_t count) { bottomBar_.ShowStatus(UnreadableNamesText(count)); });
+    // A later start run normally hands its paths over to a copy run as administrator too.
+    platform::AcceptCopyDataFromLowerIntegrity(hwnd_);
+    // No drag of another integrity level ever reaches the window, so it cannot tell the user at the drag:
+    // it says so once, until the next status text.
+    if (platform::RunsElevated()) bottomBar_.ShowStatus(kDropsRefusedText, true);
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });
+    tracking_->SetWidthAt([this](int dpi) {
+        const RECT frame = FrameAt(dpi);
+        return static_cast<std::int32_t>(frame.right - frame.left);
+    });
     ApplyDpi(dpi_.Value(), nullptr);
     tracking_->Start();
     return true;
@@ -248,14 +264,28 @@ void frmMain::ApplyDpi(int dpi, const RECT* suggested) {
     } else {
         GetWindowRect(hwnd_, &place);
     }
-    RECT frame = {0, 0, dpi_.Scale(kClientWidth), dpi_.Scale(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    RECT frame = FrameAt(dpi_.Value());
+    // A DPI change inside the tracking's own move: the tracking sized the window for this scale, and for the
+    // player's height, before it moved it.
+    std::optional<tracking::PixelRect> moving;
+    if (tracking_) moving = tracking_->MovingTo();
+    if (suggested && moving) {
+        place = {moving->left, moving->top, moving->right, moving->bottom};
+        frame = place;
+    }
     SetWindowPos(hwnd_, nullptr, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // The tracking's twips follow the window's scale; set after the move so a drag goes on from there.
     if (tracking_) tracking_->SetTwipsPerPixel(dpi_.TwipsPerPixel());
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+RECT frmMain::FrameAt(int dpi) const {
+    const Dpi scale(dpi);
+    RECT frame = {0, 0, scale.Scale(kClientWidth), scale.Scale(kClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    return frame;
 }
 
 void frmMain::OnDestroy() {

@@ -82,6 +82,8 @@ private:
     // Everything drawn or placed in pixels, for this DPI; the window takes the suggested rectangle, or
     // keeps its top-left corner when there is none.
     void ApplyDpi(int dpi, const RECT* suggested);
+    // The window's frame for its design size at this DPI.
+    RECT FrameAt(int dpi) const;
     void OnButtonDown(POINT client, WPARAM buttons, bool secondOfDouble);
     void OnButtonUp(POINT client, WPARAM buttons);
     void OnMouseMove(POINT client);

@@ -67,6 +67,23 @@ std::wstring ProgramFolder() {
     return std::wstring(FolderOf(path));
 }
 
+void EnterProgramFolder() {
+    const std::wstring folder = ProgramFolder();
+    if (!folder.empty()) SetCurrentDirectoryW(folder.c_str());
+}
+
+CurrentFolderKept::CurrentFolderKept() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return;
+    folder_.resize(length);
+    const DWORD written = GetCurrentDirectoryW(length, folder_.data());
+    folder_.resize(written < length ? written : 0);
+}
+
+CurrentFolderKept::~CurrentFolderKept() {
+    if (!folder_.empty()) SetCurrentDirectoryW(folder_.c_str());
+}
+
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
     bytes.clear();
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

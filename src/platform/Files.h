@@ -8,6 +8,23 @@ namespace veltra::platform {
 // The folder that holds the program's executable, with its trailing backslash.
 std::wstring ProgramFolder();
 
+// Makes the program's folder the process's current folder. A process's current folder is held open, so
+// the user could not rename, remove or eject a folder of their own while it was the current one.
+void EnterProgramFolder();
+
+// Puts the process's current folder back as it was when made: the Open dialog makes the folder of the
+// chosen file the current one, whatever OFN_NOCHANGEDIR says.
+class CurrentFolderKept {
+public:
+    CurrentFolderKept();
+    ~CurrentFolderKept();
+    CurrentFolderKept(const CurrentFolderKept&) = delete;
+    CurrentFolderKept& operator=(const CurrentFolderKept&) = delete;
+
+private:
+    std::wstring folder_;
+};
+
 // Reads a whole file. False when it cannot be opened or read; the file is never left open.
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 

@@ -41,11 +41,40 @@ DWORD SessionOf(DWORD pid) {
 
 }  // namespace
 
-RunningInstance::RunningInstance(const std::wstring& name) {
+std::wstring RunningInstance::MutexName(const std::wstring& name) {
     // "Local\": the session's own namespace; the user's SID in the name keeps two users of one session apart.
-    const std::wstring full = L"Local\\" + name + L"-" + OwnUser();
-    mutex_.reset(CreateMutexW(nullptr, FALSE, full.c_str()));
-    first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
+    return L"Local\\" + name + L"-" + OwnUser();
+}
+
+RunningInstance::Opened RunningInstance::CreateOrOpen(const std::wstring& fullName) {
+    // Only SYNCHRONIZE: CreateMutexW asks for all access, which the mutex of a copy run as administrator
+    // refuses to a copy run normally (its default DACL and high integrity label).
+    HANDLE mutex = CreateMutexExW(nullptr, fullName.c_str(), 0, SYNCHRONIZE);
+    return {mutex, GetLastError()};
+}
+
+RunningInstance::RunningInstance(const std::wstring& name, Opened (*open)(const std::wstring&)) {
+    const Opened opened = open(MutexName(name));
+    mutex_.reset(opened.handle);
+    // A mutex this copy may not open exists all the same: another copy of this user runs, as administrator.
+    first_ = mutex_ ? opened.error != ERROR_ALREADY_EXISTS : opened.error != ERROR_ACCESS_DENIED;
+}
+
+void AcceptCopyDataFromLowerIntegrity(WindowHandle window) {
+    // A copy run as administrator would otherwise never see what a start run normally hands over: user
+    // interface privilege isolation drops WM_COPYDATA sent from a lower integrity level. The receiver checks
+    // the sender's user and session itself.
+    ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+}
+
+bool RunsElevated() {
+    HANDLE rawToken = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return false;
+    UniqueKernelHandle token(rawToken);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof(elevation), &size) &&
+           elevation.TokenIsElevated != 0;
 }
 
 PathArguments ReadPathArguments() {

@@ -15,9 +15,21 @@ namespace veltra::platform {
 // A named mutex in the session's namespace, named for the user, held for the whole run.
 class RunningInstance {
 public:
-    explicit RunningInstance(const std::wstring& name);
-    // True when no other copy of the program of this user in this session held it before.
+    // What opening (or creating) the named mutex gave: the handle, or null, and the thread's last error.
+    struct Opened {
+        void* handle = nullptr;
+        unsigned long error = 0;
+    };
+    // Creates the mutex, or opens the one that exists, asking for SYNCHRONIZE only (CreateMutexExW).
+    static Opened CreateOrOpen(const std::wstring& fullName);
+
+    // open: CreateOrOpen, or for a test an answer as Windows gives it.
+    explicit RunningInstance(const std::wstring& name, Opened (*open)(const std::wstring&) = CreateOrOpen);
+    // True when no other copy of the program of this user in this session held it before, also one run as
+    // administrator, whose mutex this copy may not open.
     bool First() const { return first_; }
+    // The mutex's full name for this user in this session.
+    static std::wstring MutexName(const std::wstring& name);
 
 private:
     UniqueKernelHandle mutex_;
@@ -39,6 +51,13 @@ WindowHandle FindOwnWindow(const wchar_t* windowClass, unsigned timeoutMs);
 
 // Whether the window belongs to a process of this user in this session.
 bool IsOwnUsersWindow(WindowHandle window);
+
+// Lets WM_COPYDATA from processes of a lower integrity level reach the window (a copy run as administrator
+// and a later start run normally).
+void AcceptCopyDataFromLowerIntegrity(WindowHandle window);
+
+// Whether the program runs elevated (as administrator, with user account control on).
+bool RunsElevated();
 
 // Sends the bytes as WM_COPYDATA with the tag from a window of this process, so the receiver can check
 // where they came from; true when the receiver took them. Lets the receiver come to the front.

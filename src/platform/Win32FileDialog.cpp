@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/ItemSaveDialog.h"
 
 namespace veltra::platform {
@@ -35,6 +36,7 @@ std::optional<FileDialogResult> Win32FileDialog::ShowOpen(const FileDialogReques
 std::optional<FileDialogResult> Win32FileDialog::ShowSave(const FileDialogRequest& request) {
     if (request.choice) {
         FileDialogResult result;
+        const CurrentFolderKept currentFolder;
         switch (ShowItemSaveDialog(owner_, request, result)) {
         case DialogOutcome::Chosen:
             return result;
@@ -65,10 +67,13 @@ std::optional<FileDialogResult> Win32FileDialog::Show(const FileDialogRequest& r
     ofn.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
     ofn.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
     // A typed name of a file that does not exist is accepted, an existing one is replaced without a
-    // question, and no extension is added: the commands decide what such names mean. The working folder
-    // is left alone so that relative paths elsewhere in the program keep their meaning.
-    ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    // question, and no extension is added: the commands decide what such names mean.
+    ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER;
 
+    // Both dialogs may leave the chosen file's folder the current one, which the user then could not rename
+    // or remove while the program runs; OFN_NOCHANGEDIR would keep it only for the Save dialog (documented
+    // as having no effect on the Open dialog), so the folder is put back for both.
+    const CurrentFolderKept currentFolder;
     const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     if (!ok) return std::nullopt;
 

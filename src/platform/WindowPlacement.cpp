@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <dwmapi.h>
+#include <shobjidl.h>
 
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "platform/Handles.h"
 
 namespace veltra::platform {
 
@@ -60,7 +63,133 @@ bool ReadVisibleFrame(WindowHandle window, ScreenRect& frame) {
     return true;
 }
 
+bool IsCloaked(WindowHandle window) {
+    DWORD cloaked = 0;
+    return window != nullptr && SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))) &&
+           cloaked != 0;
+}
+
+struct VirtualDesktops::Manager {
+    ComPtr<IVirtualDesktopManager> com;
+};
+
+VirtualDesktops::VirtualDesktops() {
+    auto manager = std::make_unique<Manager>();
+    if (SUCCEEDED(CoCreateInstance(__uuidof(VirtualDesktopManager), nullptr, CLSCTX_ALL,
+                                   __uuidof(IVirtualDesktopManager), manager->com.put_void())) &&
+        manager->com) {
+        manager_ = std::move(manager);
+    }
+}
+
+VirtualDesktops::~VirtualDesktops() = default;
+
+bool VirtualDesktops::Elsewhere(WindowHandle window) const {
+    BOOL onCurrent = TRUE;
+    return manager_ && window && SUCCEEDED(manager_->com->IsWindowOnCurrentVirtualDesktop(window, &onCurrent)) &&
+           !onCurrent;
+}
+
+bool VirtualDesktops::Apart(WindowHandle a, WindowHandle b) const {
+    GUID first{};
+    GUID second{};
+    return manager_ && a && b && SUCCEEDED(manager_->com->GetWindowDesktopId(a, &first)) &&
+           SUCCEEDED(manager_->com->GetWindowDesktopId(b, &second)) && first != GUID{} && second != GUID{} &&
+           first != second;
+}
+
+void VirtualDesktops::MoveToDesktopOf(WindowHandle window, WindowHandle other) const {
+    GUID desktop{};
+    if (manager_ && SUCCEEDED(manager_->com->GetWindowDesktopId(other, &desktop)) && desktop != GUID{}) {
+        manager_->com->MoveWindowToDesktop(window, desktop);
+    }
+}
+
+namespace {
+
+// The hooks of this thread and where their events go: a WinEventProc is told its hook, nothing of ours.
+class HookedWindowEvents;
+thread_local std::vector<HookedWindowEvents*> hookedOnThisThread;
+
+class HookedWindowEvents final : public WindowEvents {
+public:
+    HookedWindowEvents(HWND window, std::function<void(WindowHandle)> onEvent)
+        : window_(window), onEvent_(std::move(onEvent)) {
+        DWORD process = 0;
+        const DWORD thread = GetWindowThreadProcessId(window, &process);
+        // Two ranges: minimise start and end, and the object events from shown to uncloaked (the events
+        // between are filtered out below by what they name).
+        minimize_ = SetWinEventHook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND, nullptr, Proc, process,
+                                    thread, WINEVENT_OUTOFCONTEXT);
+        objects_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_UNCLOAKED, nullptr, Proc, process, thread,
+                                   WINEVENT_OUTOFCONTEXT);
+        hookedOnThisThread.push_back(this);
+    }
+    ~HookedWindowEvents() override {
+        if (minimize_) UnhookWinEvent(minimize_);
+        if (objects_) UnhookWinEvent(objects_);
+        std::erase(hookedOnThisThread, this);
+    }
+    bool Hooked() const { return minimize_ && objects_; }
+
+private:
+    static void CALLBACK Proc(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (object != OBJID_WINDOW || child != CHILDID_SELF) return;
+        switch (event) {
+        case EVENT_OBJECT_SHOW:
+        case EVENT_OBJECT_HIDE:
+        case EVENT_OBJECT_LOCATIONCHANGE:
+        case EVENT_OBJECT_CLOAKED:
+        case EVENT_OBJECT_UNCLOAKED:
+        case EVENT_SYSTEM_MINIMIZESTART:
+        case EVENT_SYSTEM_MINIMIZEEND:
+            break;
+        default:
+            return;
+        }
+        for (HookedWindowEvents* hooked : hookedOnThisThread) {
+            if ((hook == hooked->minimize_ || hook == hooked->objects_) && window == hooked->window_) {
+                hooked->onEvent_(window);
+                return;
+            }
+        }
+    }
+
+    HWND window_;
+    std::function<void(WindowHandle)> onEvent_;
+    HWINEVENTHOOK minimize_ = nullptr;
+    HWINEVENTHOOK objects_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowEvents> WatchWindowEvents(WindowHandle window, std::function<void(WindowHandle)> onEvent) {
+    auto events = std::make_unique<HookedWindowEvents>(window, std::move(onEvent));
+    if (!events->Hooked()) return nullptr;
+    return events;
+}
+
 ScreenSize ReadScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+namespace {
+
+// GetDpiForMonitor (shcore.dll, Windows 8.1 on), found at run time; 0 where it is missing or fails.
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = [] {
+        HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT x = 0;
+    UINT y = 0;
+    if (!getDpiForMonitor || FAILED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y))) return 0;
+    return static_cast<int>(x);
+}
+
+}  // namespace
 
 std::vector<MonitorAreas> ReadMonitors() {
     std::vector<MonitorAreas> monitors;
@@ -70,7 +199,7 @@ std::vector<MonitorAreas> ReadMonitors() {
         if (!GetMonitorInfoW(monitor, &info)) return TRUE;
         const auto rect = [](const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; };
         auto& found = *reinterpret_cast<std::vector<MonitorAreas>*>(list);
-        const MonitorAreas areas = {rect(info.rcMonitor), rect(info.rcWork)};
+        const MonitorAreas areas = {rect(info.rcMonitor), rect(info.rcWork), MonitorDpi(monitor)};
         if (info.dwFlags & MONITORINFOF_PRIMARY) {
             found.insert(found.begin(), areas);
         } else {
@@ -146,7 +275,10 @@ std::vector<HWND> OwnedWindows(HWND owner) {
 void SetTopmost(WindowHandle window, bool topmost) {
     const HWND hwnd = window;
     const HWND band = topmost ? HWND_TOPMOST : HWND_NOTOPMOST;
-    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    // Called from the tracking's tick: without SWP_NOACTIVATE the call would activate the window, taking the
+    // keyboard from the player (or, under the foreground lock, flashing the task bar button).
+    constexpr UINT kFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, kFlags);
     if (IsTopmost(hwnd) == topmost) {
         return;
     }
@@ -157,7 +289,7 @@ void SetTopmost(WindowHandle window, bool topmost) {
     for (HWND popup : owned) {
         SetWindowLongPtrW(popup, GWLP_HWNDPARENT, 0);
     }
-    SetWindowPos(hwnd, band, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetWindowPos(hwnd, band, 0, 0, 0, 0, kFlags);
     for (HWND popup : owned) {
         SetWindowLongPtrW(popup, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd));
     }

@@ -4,6 +4,8 @@
 // crosses as the HWND it is (WindowHandle); positions and sizes are pixels.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/WindowHandle.h"
@@ -40,6 +42,41 @@ struct ShowFacts {
 };
 bool ReadShowFacts(WindowHandle window, ShowFacts& facts);
 
+// Whether the desktop window manager keeps the window off the screen though it is visible
+// (DWMWA_CLOAKED): on another virtual desktop, or a suspended app's window. False where it cannot say.
+bool IsCloaked(WindowHandle window);
+
+// The virtual desktops of Windows 10 and 11 (IVirtualDesktopManager), where the system offers them. The
+// thread must have initialised COM.
+class VirtualDesktops {
+public:
+    VirtualDesktops();
+    ~VirtualDesktops();
+    VirtualDesktops(const VirtualDesktops&) = delete;
+    VirtualDesktops& operator=(const VirtualDesktops&) = delete;
+
+    bool Offered() const { return manager_ != nullptr; }
+    // Whether the window is on a desktop other than the one the user sees. False where it cannot say.
+    bool Elsewhere(WindowHandle window) const;
+    // Whether the two windows are on different desktops. False where either cannot say.
+    bool Apart(WindowHandle a, WindowHandle b) const;
+    // Moves a window of this process onto the desktop of the other window.
+    void MoveToDesktopOf(WindowHandle window, WindowHandle other) const;
+
+private:
+    struct Manager;
+    std::unique_ptr<Manager> manager_;
+};
+
+// Out-of-context WinEvents of one top-level window of another thread: moved or sized, shown, hidden,
+// cloaked, uncloaked, minimised or restored. onEvent runs on the thread that asked, from its message loop.
+// Nothing where the system delivers none (the hooks could not be set).
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+};
+std::unique_ptr<WindowEvents> WatchWindowEvents(WindowHandle window, std::function<void(WindowHandle)> onEvent);
+
 struct ScreenSize {
     std::int32_t width = 0;  // pixels, primary screen
     std::int32_t height = 0;
@@ -55,6 +92,7 @@ struct ScreenRect {
 struct MonitorAreas {
     ScreenRect area;
     ScreenRect work;  // without the task bar
+    int dpi = 0;      // its effective DPI (GetDpiForMonitor); 0 where the system cannot say
 };
 // Every monitor of the desktop, the main one first.
 std::vector<MonitorAreas> ReadMonitors();
@@ -82,7 +120,7 @@ enum class ShowState { Normal, Minimized, Hidden };
 // Neither the normal nor the minimised state activates the window; both make it visible.
 void ShowWindowState(WindowHandle window, ShowState state);
 
-// Enters or leaves the topmost band; position and size stay.
+// Enters or leaves the topmost band; position and size stay, and the window is not activated.
 void SetTopmost(WindowHandle window, bool topmost);
 
 // Moves and sizes in one step, without changing the z-order or activating.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,6 +15,10 @@ namespace veltra {
 
 inline constexpr wchar_t kHandOffName[] = L"playlist.txt";
 inline constexpr wchar_t kWriteFailedMessage[] = L"Unable to write Playlist!";
+inline constexpr wchar_t kUnreadableNameTip[] = L"The player cannot read this song's name";
+
+// "3 songs have names the player cannot read": the status text after a hand-off that wrote some.
+std::wstring UnreadableNamesText(std::size_t count);
 
 // The line written for a stored path: relative to the target's folder `base` (which ends with its
 // backslash) when the path begins with it exactly, ordinal and case-sensitive; otherwise the path whole.
@@ -37,8 +42,12 @@ std::wstring SaveLine(std::wstring_view path, std::wstring_view base, PathStyle 
 // Playlist!" and leaves the previous file whole.
 class PlaylistWriter {
 public:
-    PlaylistWriter(std::wstring programFolder, MessageSink& messages)
-        : programFolder_(std::move(programFolder)), messages_(messages) {}
+    // The short (8.3) form of an existing path, as GetShortPathNameW gives it: empty when there is none, the
+    // path itself on a volume that keeps no short names.
+    using ShortNameOf = std::function<std::wstring(const std::wstring& path)>;
+
+    // shortName: the system's (platform::ShortPath) when not given.
+    PlaylistWriter(std::wstring programFolder, MessageSink& messages, ShortNameOf shortName = {});
     PlaylistWriter(const PlaylistWriter&) = delete;
     PlaylistWriter& operator=(const PlaylistWriter&) = delete;
     // Waits for a hand-off still being written.
@@ -59,6 +68,13 @@ public:
 
     MessageSink& Messages() const { return messages_; }
 
+    // Told, on the window's thread, after every hand-off that had to write some songs' names in a form the
+    // player cannot open (look-alike letters or '?'): how many.
+    void SetOnUnreadableNames(std::function<void(std::size_t count)> told) { onUnreadable_ = std::move(told); }
+    // Why the song at this path cannot be handed to the player (the text for its tip), or empty when it can:
+    // its name in the hand-off is neither in the ANSI code page nor a short name that is.
+    std::wstring WhyNotHandedOff(std::wstring_view path) const;
+
     // Hands the list to the player, from the current track on.
     bool PlayIt(const Playlist& list) { return WritePL(list, HandOffPath(), list.TNum()); }
 
@@ -73,11 +89,16 @@ public:
     void FinishBackground();
 
 private:
-    // The file alone: no message.
-    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack, PathStyle style);
+    // The file alone: no message. unreadable: the lines written in a form no ANSI reader can open.
+    bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack, PathStyle style,
+                    std::size_t& unreadable) const;
+    void TellUnreadable(std::size_t count) const;
 
     std::wstring programFolder_;
     MessageSink& messages_;
+    ShortNameOf shortName_;
+    std::function<void(std::size_t)> onUnreadable_;
+    std::size_t backgroundUnreadable_ = 0;  // read after the thread is joined
     std::thread background_;
     std::atomic<bool> backgroundDone_{false};
     bool backgroundWritten_ = false;  // read after the thread is joined

@@ -124,12 +124,14 @@ PlacementDecision DecidePlacement(const PlacementInput& in) {
         out.timerOn = false;
         return out;
     }
-    if (!in.playerVisible) {
-        // Hidden, whatever state it would be shown in; the next tick that sees it again places the window.
+    // Hidden, whatever state it would be shown in, or cloaked where the window cannot go along to its
+    // desktop; the next tick that sees it again places the window.
+    if (!in.playerVisible || (in.playerCloaked && !in.playerOnOtherDesktop)) {
         out.ops.push_back({WindowOpKind::Hide});
         out.timerOn = true;
         return out;
     }
+    if (in.desktopApart) out.ops.push_back({WindowOpKind::ToPlayersDesktop});
     switch (in.showCmd) {
     case kShowHide:
         out.ops.push_back({WindowOpKind::Hide});
@@ -148,6 +150,66 @@ PlacementDecision DecidePlacement(const PlacementInput& in) {
     }
     out.timerOn = true;
     return out;
+}
+
+namespace {
+
+const WindowOp* MoveOf(const PlacementDecision& decision) {
+    for (const WindowOp& op : decision.ops) {
+        if (op.kind == WindowOpKind::MoveSize) return &op;
+    }
+    return nullptr;
+}
+
+int DpiOf(const Monitor* monitor, int windowDpi) { return monitor && monitor->dpi > 0 ? monitor->dpi : windowDpi; }
+
+int DpiWhere(const WindowOp& move, std::span<const Monitor> monitors, int windowDpi) {
+    return DpiOf(MonitorOf({move.left, move.top, move.left + move.width, move.top + move.height}, monitors), windowDpi);
+}
+
+}  // namespace
+
+ScaledPlacement DecideScaledPlacement(const PlacementInput& in, int windowDpi,
+                                      const std::function<std::int32_t(int dpi)>& widthAt) {
+    ScaledPlacement here{DecidePlacement(in), windowDpi};
+    const WindowOp* move = MoveOf(here.decision);
+    if (!move) return here;
+    const int landsAt = DpiWhere(*move, in.monitors, windowDpi);
+    if (landsAt == windowDpi) return here;
+
+    // Sized for the scale of the monitor it lands on; positions stay in this scale's twips.
+    PlacementInput scaled = in;
+    scaled.windowWidth = RoundHalfEven(widthAt(landsAt) * in.scale.x);
+    // The design size at that scale: the width as the window's, the height by the scales' ratio.
+    scaled.centreWidth = RoundHalfEven(in.centreWidth * (static_cast<double>(widthAt(landsAt)) / widthAt(windowDpi)));
+    scaled.centreHeight = RoundHalfEven(in.centreHeight * (static_cast<double>(landsAt) / windowDpi));
+    ScaledPlacement there{DecidePlacement(scaled), landsAt};
+    if (DpiWhere(*MoveOf(there.decision), in.monitors, windowDpi) == landsAt) return there;
+
+    // Either size lands on a monitor of the other's scale. Each is put wholly onto the nearest monitor of its
+    // own scale, where the system leaves that scale as it is; the one that covers less of the player wins,
+    // the present scale on a tie. Both ticks, from either scale, choose the same.
+    const TwipsRect player = PlayerRect(in);
+    const auto settle = [&](ScaledPlacement& candidate) {
+        std::vector<Monitor> sameScale;
+        for (const Monitor& monitor : in.monitors) {
+            if (DpiOf(&monitor, windowDpi) == candidate.dpi) sameScale.push_back(monitor);
+        }
+        std::int64_t covered = 0;
+        for (WindowOp& op : candidate.decision.ops) {
+            if (op.kind != WindowOpKind::MoveSize) continue;
+            if (const Monitor* keep = MonitorOf({op.left, op.top, op.left + op.width, op.top + op.height}, sameScale)) {
+                op.left = std::max(keep->work.left, std::min(op.left, keep->work.right - op.width));
+                op.top = std::max(keep->work.top, std::min(op.top, keep->work.bottom - op.height));
+            }
+            covered = Overlap(op.left, op.left + op.width, player.left, player.right) *
+                      Overlap(op.top, op.top + op.height, player.top, player.bottom);
+        }
+        return covered;
+    };
+    const std::int64_t hereCovers = settle(here);
+    const std::int64_t thereCovers = settle(there);
+    return thereCovers < hereCovers ? there : here;
 }
 
 const Monitor* MonitorOf(const TwipsRect& rect, std::span<const Monitor> monitors) {
@@ -190,6 +252,8 @@ bool AlreadyApplied(const WindowOp& pixelOp, const WindowNow& now) {
     case WindowOpKind::MoveSize:
         return pixelOp.left == now.left && pixelOp.top == now.top && pixelOp.width == now.width &&
                pixelOp.height == now.height;
+    case WindowOpKind::ToPlayersDesktop:
+        return false;  // decided only when the desktops differ
     }
     return false;
 }

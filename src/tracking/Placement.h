@@ -4,6 +4,7 @@
 // Window positions and sizes, and the screen's size, are twips; the player's rectangle is pixels.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +50,7 @@ struct TwipsRect {
 struct Monitor {
     TwipsRect area;
     TwipsRect work;
+    int dpi = 0;  // its scale (96 = 100 %); 0 where unknown, taken as the window's own
 };
 
 // The design size of the window, which it takes while centred for a maximised player.
@@ -61,6 +63,15 @@ struct PlacementInput {
     // Whether the player is on the screen. A hidden window's placement still reports the state it would be
     // shown in (SW_SHOWNORMAL after ShowWindow(SW_HIDE)), so showCmd alone never tells that it is hidden.
     bool playerVisible = true;
+    // Whether the desktop window manager keeps the player off the screen though it is visible (cloaked):
+    // on another virtual desktop, or a suspended app's window. Windows keeps its style, rectangle and
+    // painting then, so only this says that it does not show.
+    bool playerCloaked = false;
+    // Whether the player is on a virtual desktop other than the one the user sees, as the system's desktop
+    // manager says; false where the system offers none. The window then goes with it, to stay beside it.
+    bool playerOnOtherDesktop = false;
+    // Whether the window is on another virtual desktop than the player; false where none are offered.
+    bool desktopApart = false;
     // The player's restored rectangle, as reported: in workspace coordinates, which differ from the
     // screen's by a task bar at the top or the left, and the rectangle before a snap to half the screen.
     PixelRect normalPosition;
@@ -82,9 +93,10 @@ enum class WindowOpKind {
     ShowNormal,     // restored and visible
     ShowMinimized,  // minimised and visible (its bar)
     Hide,
-    NotTopmost,  // leave the topmost band
-    Topmost,     // enter the topmost band
-    MoveSize,    // left, top, width, height in twips
+    NotTopmost,        // leave the topmost band
+    Topmost,           // enter the topmost band
+    MoveSize,          // left, top, width, height in twips
+    ToPlayersDesktop,  // onto the virtual desktop the player is on
 };
 
 struct WindowOp {
@@ -104,6 +116,18 @@ struct PlacementDecision {
 };
 
 PlacementDecision DecidePlacement(const PlacementInput& in);
+
+// A placement for a window drawn at the DPI of the monitor it is on, so that a move onto a monitor of another
+// scale resizes it (WM_DPICHANGED): the monitor it lands on, and its scale, are chosen before the move, and
+// the window is sized for that scale (widthAt: its width in pixels at a DPI). Where the window sized for
+// the other scale would land on a monitor of its present scale again, it keeps its scale and is kept on
+// the nearest monitor of that scale instead, so it never flips between the two from tick to tick.
+struct ScaledPlacement {
+    PlacementDecision decision;
+    int dpi = 0;  // the scale the window has once the decision is applied
+};
+ScaledPlacement DecideScaledPlacement(const PlacementInput& in, int windowDpi,
+                                      const std::function<std::int32_t(int dpi)>& widthAt);
 
 // The monitor that shows most of the rectangle, or the nearest one when none shows any of it (as
 // MonitorFromRect with MONITOR_DEFAULTTONEAREST chooses). Null when there are no monitors.

@@ -35,7 +35,7 @@ void PlayerTracking::OnDisplayChanged() {
                          PixelsToTwips(r.right, scale_.x), PixelsToTwips(r.bottom, scale_.y)};
     };
     for (const platform::MonitorAreas& monitor : platform::ReadMonitors()) {
-        monitors_.push_back({twips(monitor.area), twips(monitor.work)});
+        monitors_.push_back({twips(monitor.area), twips(monitor.work), monitor.dpi});
     }
 }
 
@@ -57,13 +57,32 @@ void PlayerTracking::Timer1_Timer() {
     const std::wstring title = PlayerName();
     // Timer1 counts as off from here to the end of the tick: nothing in a tick lets messages through, so
     // no tick starts inside another, and the running timer is stopped only when the tick leaves it off.
+    // An empty title names no player: looking it up would find some untitled window and follow that.
+    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
+    WatchPlayer(player);
+    Follow(player);
+}
 
+// The player's window moved, was shown, hidden, cloaked, uncloaked, minimised or restored: the window
+// follows at once, in the same frame, as a tick would. Only while tracking runs (Timer1 on), and only for the
+// window the last tick found; the tick still finds a player that comes and goes.
+void PlayerTracking::OnPlayerEvent(WindowHandle window) {
+    if (!timer1On_ || window == nullptr || window != watched_) return;
+    Follow(window);
+}
+
+void PlayerTracking::WatchPlayer(WindowHandle player) {
+    if (player == watched_) return;
+    watched_ = player;
+    playerEvents_.reset();
+    if (player) playerEvents_ = platform::WatchWindowEvents(player, [this](WindowHandle w) { OnPlayerEvent(w); });
+}
+
+void PlayerTracking::Follow(WindowHandle player) {
     PlacementInput in;
     in.scale = scale_;
     in.Topped = Topped_;
     in.monitors = monitors_;
-    // An empty title names no player: looking it up would find some untitled window and follow that.
-    const WindowHandle player = title.empty() ? nullptr : FindPlayer(title);
     // The show state comes from the player's style and the place from its frame on the screen, where the
     // placement record would cost three calls into wineserver a tick under Wine and give the restored
     // rectangle in workspace coordinates, which the window does not dock to. The record is read only
@@ -73,12 +92,17 @@ void PlayerTracking::Timer1_Timer() {
     if (in.placementRead) {
         in.showCmd = shown.showCmd;
         in.playerVisible = shown.visible;
+        // A player on another virtual desktop keeps WS_VISIBLE and its rectangle; only its cloak says it
+        // is not on the screen. Where the system says which desktop it is on, the window goes along.
+        in.playerCloaked = in.playerVisible && platform::IsCloaked(player);
+        in.playerOnOtherDesktop = in.playerCloaked && desktops_.Elsewhere(player);
+        in.desktopApart = (!in.playerCloaked || in.playerOnOtherDesktop) && desktops_.Apart(window_, player);
         // The frame is read only where a placement is made from it: not for a hidden or minimised player,
         // nor while the window stays centred over a maximised one.
         const bool placing = in.showCmd == kShowNormal || (in.showCmd == kShowMaximized && !Topped_);
         platform::ScreenRect frame;
         platform::WindowPlacementInfo placement;
-        if (in.playerVisible && placing) {
+        if (in.playerVisible && (!in.playerCloaked || in.playerOnOtherDesktop) && placing) {
             if (platform::ReadVisibleFrame(player, frame)) {
                 in.screenPosition = PixelRect{frame.left, frame.top, frame.right, frame.bottom};
             } else if (platform::ReadWindowPlacement(player, placement)) {
@@ -97,10 +121,17 @@ void PlayerTracking::Timer1_Timer() {
         in.screenHeight = PixelsToTwips(screen.height, scale_.y);
     }
 
-    const PlacementDecision decision = DecidePlacement(in);
+    // The monitor the window lands on, and its scale, are chosen before the move: a move onto a monitor of
+    // another scale brings WM_DPICHANGED inside the call, and the window is already sized for it then.
+    const int windowDpi = RoundHalfEven(1440.0 / scale_.x);
+    const PlacementDecision decision =
+        widthAt_ ? DecideScaledPlacement(in, windowDpi, widthAt_).decision : DecidePlacement(in);
     Topped_ = decision.Topped;
+    following_ = player;
+    // Every op in the pixels of the scale the tick decided in, which a DPI change inside a move changes.
+    const TwipsPerPixel tickScale = scale_;
     for (const WindowOp& op : decision.ops) {
-        Apply(op);
+        Apply(op, tickScale);
     }
     SetTimer1(decision.timerOn);
 }
@@ -134,13 +165,13 @@ WindowHandle PlayerTracking::FindPlayer(const std::wstring& title) {
 
 // Each call is made only when the window, as it is right now, differs from its result: a tick beside a
 // still player then costs a few reads, while a window moved by other means still goes back at once.
-void PlayerTracking::Apply(const WindowOp& op) {
+void PlayerTracking::Apply(const WindowOp& op, TwipsPerPixel scale) {
     WindowOp pixelOp = op;
     if (op.kind == WindowOpKind::MoveSize) {
-        pixelOp.left = TwipsToPixels(op.left, scale_.x);
-        pixelOp.top = TwipsToPixels(op.top, scale_.y);
-        pixelOp.width = TwipsToPixels(op.width, scale_.x);
-        pixelOp.height = TwipsToPixels(op.height, scale_.y);
+        pixelOp.left = TwipsToPixels(op.left, scale.x);
+        pixelOp.top = TwipsToPixels(op.top, scale.y);
+        pixelOp.width = TwipsToPixels(op.width, scale.x);
+        pixelOp.height = TwipsToPixels(op.height, scale.y);
     }
     const platform::WindowFacts facts = platform::ReadWindowFacts(window_);
     const WindowNow now{facts.visible, facts.minimized, facts.maximized, facts.topmost,
@@ -165,7 +196,12 @@ void PlayerTracking::Apply(const WindowOp& op) {
         platform::SetTopmost(window_, true);
         break;
     case WindowOpKind::MoveSize:
+        movingTo_ = PixelRect{pixelOp.left, pixelOp.top, pixelOp.left + pixelOp.width, pixelOp.top + pixelOp.height};
         platform::MoveSizeWindow(window_, pixelOp.left, pixelOp.top, pixelOp.width, pixelOp.height);
+        movingTo_.reset();
+        break;
+    case WindowOpKind::ToPlayersDesktop:
+        desktops_.MoveToDesktopOf(window_, following_);
         break;
     }
 }

@@ -206,6 +206,44 @@ TEST_F(Win32FileDialogTest, OpenShowsTheFiltersAndReturnsATypedNameInTheInitialF
     EXPECT_EQ(result->filterIndex, 3);
 }
 
+// The folder a file was picked in never stays the process's current one, which would keep the user from
+// renaming or removing it: after every dialog, confirmed or cancelled, the current folder is the one before.
+TEST_F(Win32FileDialogTest, TheCurrentFolderAfterEachDialogIsTheProgramsOwn) {
+    test::WriteBytes(lists + L"picked.m3u", "a.mp3\r\n");
+    const std::wstring own = temp.Folder(L"program");
+    ASSERT_TRUE(SetCurrentDirectoryW(own.c_str()));
+    const auto current = [] {
+        wchar_t folder[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, folder);
+        std::wstring text = folder;
+        if (!text.empty() && text.back() != L'\\') text += L'\\';
+        return text;
+    };
+    const FileDialogRequest load{L"Load Playlist", LoadFilter(), 1, lists, L""};
+    const FileDialogRequest save{L"Save Playlist", kSaveFilter, 1, other, L""};
+    const struct {
+        const char* name;
+        const FileDialogRequest& request;
+        bool open;
+        std::wstring typed;
+    } dialogs[] = {
+        {"a file opened", load, true, lists + L"picked.m3u"},
+        {"a name typed in another folder", load, true, other + L"typed.m3u"},
+        {"a save", save, false, L"saved.m3u"},
+        {"an open cancelled", load, true, L""},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        std::optional<FileDialogResult> result;
+        const Seen seen = Drive(d.request.title.c_str(), Answer{0, d.typed},
+                                [&] { result = d.open ? dialog.ShowOpen(d.request) : dialog.ShowSave(d.request); });
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(result.has_value(), !d.typed.empty());
+        EXPECT_EQ(current(), own);
+    }
+    SetCurrentDirectoryW(L"C:\\");  // out of the scratch folder, which is removed
+}
+
 TEST_F(Win32FileDialogTest, CancelReturnsNothing) {
     const FileDialogRequest request{L"Load Playlist", LoadFilter(), 1, lists, L"", std::nullopt};
     std::optional<FileDialogResult> result{FileDialogResult{}};

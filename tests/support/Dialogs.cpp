@@ -55,6 +55,17 @@ void CancelDialog(HWND dialog) {
 
 void ConfirmFolderPicker(HWND picker, DWORD pid, const std::wstring& folder) {
     HWND tree = FindWindowExW(picker, nullptr, WC_TREEVIEWW, nullptr);
+    if (!tree) {
+        // The item dialog picking folders: the folder's path typed into its name box, and confirmed.
+        HWND box = FileNameBox(picker);
+        for (HWND child : Children(picker)) {
+            if (!box && ClassOf(child) == L"Edit" && IsWindowVisible(child)) box = child;
+        }
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        PostMessageW(picker, WM_COMMAND, IDOK, 0);
+        WaitUntil([&] { return !IsWindow(picker); });
+        return;
+    }
     std::wstring name = folder;
     while (!name.empty() && name.back() == L'\\') name.pop_back();
     name = name.substr(name.rfind(L'\\') + 1);

@@ -13,9 +13,9 @@ HWND FileNameBox(HWND dialog);
 // A file dialog: fills the name box and confirms with Return, or cancels with Esc.
 void ConfirmFileDialog(HWND dialog, const std::wstring& name);
 void CancelDialog(HWND dialog);
-// The shell's folder picker of process pid: selects the folder once the picker has filled its tree and
-// confirms. (Wine ignores a path typed into the picker's edit box, so the selection is set the way the
-// picker's own callers do.)
+// The folder picker of process pid: the item dialog picking folders gets the folder's path in its name box;
+// the older tree picker has the folder selected once it has filled its tree (Wine ignores a path typed into
+// its edit box, so the selection is set the way the picker's own callers do). Then confirmed.
 void ConfirmFolderPicker(HWND picker, DWORD pid, const std::wstring& folder);
 
 }  // namespace veltra::test

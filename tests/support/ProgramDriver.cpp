@@ -208,7 +208,7 @@ HWND Program::OpenDialog(Zone zone, std::initializer_list<WORD> keys, const std:
 HWND Program::ChooseAddDir() const {
     // A click on Add right after another click would be taken as a double-click.
     Sleep(GetDoubleClickTime() + 100);
-    return OpenDialog(kAddZone, {VK_DOWN, VK_DOWN, VK_RETURN}, L"Browse for Folder");
+    return OpenDialog(kAddZone, {VK_DOWN, VK_DOWN, VK_RETURN}, L"Select directory containing media files:");
 }
 
 HWND Program::PrepareLoad(const std::wstring& path) const {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltra::tracking {
@@ -27,8 +29,8 @@ constexpr Op Move(std::int32_t left, std::int32_t top, std::int32_t width, std::
 }
 
 std::string Describe(const std::vector<Op>& ops) {
-    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized", "Hide",
-                                             "NotTopmost", "Topmost",       "MoveSize"};
+    static constexpr const char* kNames[] = {"ShowNormal", "ShowMinimized",   "Hide", "NotTopmost", "Topmost",
+                                             "MoveSize",   "ToPlayersDesktop"};
     std::ostringstream text;
     for (const Op& op : ops) {
         text << kNames[static_cast<int>(op.kind)];
@@ -247,6 +249,138 @@ TEST(DecidePlacement, HiddenThenShownAgain) {
     EXPECT_EQ(Describe(DecidePlacement(hidden).ops), Describe({kHideOp}));
     EXPECT_EQ(Describe(DecidePlacement(Input(kShowNormal, player)).ops),
               Describe({kShowNormalOp, Move(1605, 750, 4395, 6000)}));
+}
+
+// Windows 10 and 11 keep a player on another virtual desktop, or a suspended app's window, visible with its
+// rectangle; only its cloak says it is not on the screen. Where the system's desktop manager says which
+// desktop it is on, the window goes there and stays docked beside it; elsewhere it hides as for a hidden
+// player, and comes back when the player is uncloaked.
+TEST(DecidePlacement, CloakedPlayer) {
+    const PixelRect player{400, 50, 700, 450};
+    const Op beside = Move(1605, 750, 4395, 6000);
+    const auto in = [&](std::uint32_t showCmd, bool cloaked, bool otherDesktop, bool apart, bool topped = false) {
+        PlacementInput input = Input(showCmd, player, topped);
+        input.playerCloaked = cloaked;
+        input.playerOnOtherDesktop = otherDesktop;
+        input.desktopApart = apart;
+        return input;
+    };
+    const Op toDesktop{K::ToPlayersDesktop};
+    // clang-format off
+    const Case cases[] = {
+        {"cloaked, no desktop manager: hidden", in(kShowNormal, true, false, false), {kHideOp}, false, true},
+        {"cloaked maximised player: hidden, not centred on top", in(kShowMaximized, true, false, false),
+         {kHideOp}, false, true},
+        {"cloaked while topped: hidden, still topped", in(kShowMaximized, true, false, false, true),
+         {kHideOp}, true, true},
+        {"uncloaked again: beside it", in(kShowNormal, false, false, false), {kShowNormalOp, beside}, false, true},
+        {"on another desktop: onto it, beside the player", in(kShowNormal, true, true, true),
+         {toDesktop, kShowNormalOp, beside}, false, true},
+        {"on another desktop, already there: beside it", in(kShowNormal, true, true, false),
+         {kShowNormalOp, beside}, false, true},
+        {"maximised on another desktop: onto it, centred on top", in(kShowMaximized, true, true, true),
+         {toDesktop, Move(5482, 3390, 4395, 4740), kTopmostOp}, true, true},
+        {"player brought to the user's desktop, window left on the other: back to it",
+         in(kShowNormal, false, false, true), {toDesktop, kShowNormalOp, beside}, false, true},
+        {"hidden on another desktop: hidden", [&] { PlacementInput i = in(kShowNormal, true, true, true);
+                                                     i.playerVisible = false; return i; }(),
+         {kHideOp}, false, true},
+    };
+    // clang-format on
+    ExpectDecisions(cases);
+}
+
+// Two monitors side by side, 1920 x 1080 pixels each (task bar 40 pixels high), one at 100 % (96 DPI) and one
+// at 150 % (144 DPI), the 100 % one on the left unless a case says otherwise. The window is 293 pixels wide at
+// 100 % and 440 at 150 % (293 x 1.5 rounded). Each tick is given in the twips of the window's scale (15 per
+// pixel at 96 DPI, 10 at 144), as the tracking keeps them; the expected places are in pixels.
+TEST(DecideScaledPlacement, TwoMonitorsOfTwoScales) {
+    const auto widthAt = [](int dpi) { return static_cast<std::int32_t>(std::floor(293.0 * dpi / 96 + 0.5)); };
+    const auto tick = [&](int windowDpi, PixelRect player, std::uint32_t showCmd, bool largerOnTheLeft) {
+        const double s = 1440.0 / windowDpi;
+        const auto twips = [s](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+            return TwipsRect{PixelsToTwips(l, s), PixelsToTwips(t, s), PixelsToTwips(r, s), PixelsToTwips(b, s)};
+        };
+        const std::vector<Monitor> monitors = {
+            {twips(0, 0, 1920, 1080), twips(0, 0, 1920, 1040), largerOnTheLeft ? 144 : 96},
+            {twips(1920, 0, 3840, 1080), twips(1920, 0, 3840, 1040), largerOnTheLeft ? 96 : 144}};
+        PlacementInput in = Input(showCmd, player);
+        in.scale = {s, s};
+        in.monitors = monitors;
+        in.windowWidth = PixelsToTwips(widthAt(windowDpi), s);
+        in.centreWidth = PixelsToTwips(widthAt(windowDpi), s);
+        in.centreHeight = PixelsToTwips(static_cast<std::int32_t>(std::floor(316.0 * windowDpi / 96 + 0.5)), s);
+        const ScaledPlacement placed = DecideScaledPlacement(in, windowDpi, widthAt);
+        std::vector<Op> pixels = placed.decision.ops;
+        for (Op& op : pixels) {
+            if (op.kind != K::MoveSize) continue;
+            op = Move(TwipsToPixels(op.left, s), TwipsToPixels(op.top, s), TwipsToPixels(op.width, s),
+                      TwipsToPixels(op.height, s));
+        }
+        return std::pair{Describe(pixels), placed.dpi};
+    };
+    const auto expect = [](const std::vector<Op>& ops, int dpi) { return std::pair{Describe(ops), dpi}; };
+    const struct {
+        const char* name;
+        int windowDpi;
+        PixelRect player;
+        std::vector<Op> ops;
+        int dpi;
+        std::uint32_t showCmd = kShowNormal;
+        bool largerOnTheLeft = false;
+    } cases[] = {
+        {.name = "on the 100 % monitor: as it is",
+         .windowDpi = 96,
+         .player = {900, 100, 1500, 700},
+         .ops = {kShowNormalOp, Move(607, 100, 293, 600)},
+         .dpi = 96},
+        // Across the seam, mostly on the 100 % monitor, no room on its left: on its right, on the 150 % one.
+        {.name = "across the seam: sized for 150 % before the move",
+         .windowDpi = 96,
+         .player = {200, 100, 2000, 700},
+         .ops = {kShowNormalOp, Move(2000, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "across the seam at 150 %: stays",
+         .windowDpi = 144,
+         .player = {200, 100, 2000, 700},
+         .ops = {kShowNormalOp, Move(2000, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "across the seam, mostly on the 150 % monitor: on its right there",
+         .windowDpi = 96,
+         .player = {1800, 100, 2900, 700},
+         .ops = {kShowNormalOp, Move(2900, 100, 440, 600)},
+         .dpi = 144},
+        {.name = "back onto the 100 % monitor: sized for it",
+         .windowDpi = 144,
+         .player = {900, 100, 1500, 700},
+         .ops = {kShowNormalOp, Move(607, 100, 293, 600)},
+         .dpi = 96},
+        // 150 % on the left, the player on it with its right edge 180 pixels left of the seam: the window on
+        // its right lies mostly on the 150 % monitor at 100 % size and mostly on the 100 % one at 150 % size.
+        // From either scale it goes wholly onto the 100 % monitor, clear of the player, and stays there.
+        {.name = "the size flips the monitor, from 100 %",
+         .windowDpi = 96,
+         .player = {100, 100, 1740, 700},
+         .ops = {kShowNormalOp, Move(1920, 100, 293, 600)},
+         .dpi = 96,
+         .largerOnTheLeft = true},
+        {.name = "the size flips the monitor, from 150 %",
+         .windowDpi = 144,
+         .player = {100, 100, 1740, 700},
+         .ops = {kShowNormalOp, Move(1920, 100, 293, 600)},
+         .dpi = 96,
+         .largerOnTheLeft = true},
+        {.name = "maximised on the 150 % monitor: centred there at its size",
+         .windowDpi = 96,
+         .player = {1920, 0, 3840, 1040},
+         .ops = {Move(2660, 303, 440, 474), kTopmostOp},
+         .dpi = 144,
+         .showCmd = kShowMaximized},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tick(c.windowDpi, c.player, c.showCmd, c.largerOnTheLeft), expect(c.ops, c.dpi));
+    }
 }
 
 // Maximised, minimised, maximised again, then normal, ticking in between, with Topped carried over.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,63 @@ TEST_F(WriterFiles, PathsOutsideTheCodePageUseTheShortNameOfAnExistingFile) {
     // A missing file has no short name: best fit, still one line, same count of lines.
     EXPECT_EQ(bytes.substr(end + 2, 11), "Q:\\missing\\");
     EXPECT_EQ(bytes.size() - bytes.rfind("\r\n"), 2u);
+}
+
+// On a volume that keeps no short names (ReFS, NTFS with 8.3 names off) GetShortPathNameW gives the long
+// name back: such a name outside the code page reaches the player as look-alikes or '?', and the player
+// skips the song. Every hand-off says how many; the song's tip can say why.
+TEST_F(WriterFiles, HandOffSaysHowManyNamesThePlayerCannotReadEveryTime) {
+    if (platform::AnsiCodePage() == platform::kUtf8CodePage) GTEST_SKIP() << "UTF-8 holds every name";
+    const std::wstring cyrillic = folder_ + L"\u041f\u0435\u0441\u043d\u044f.mp3";
+    const std::wstring japanese = scratch_.File(L"sub\\\u65e5\u672c.mp3", "ID3");
+    const std::wstring greek = L"D:\\\u03a9\u03bc\u03ad\u03b3\u03b1.mp3";
+    const std::wstring plain = folder_ + L"Caf\u00e9.mp3";  // in the code page
+    Write(cyrillic, "ID3");
+    const Playlist list = ListOf({cyrillic, plain, japanese, greek});
+    const auto noShortNames = [](const std::wstring& path) {
+        return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? std::wstring() : path;
+    };
+
+    std::vector<std::size_t> told;
+    PlaylistWriter writer(folder_, messages_, noShortNames);
+    writer.SetOnUnreadableNames([&](std::size_t count) { told.push_back(count); });
+    ASSERT_TRUE(writer.PlayIt(list));
+    ASSERT_TRUE(writer.PlayIt(list));
+    writer.PlayItInBackground(list, nullptr, 0);
+    writer.FinishBackground();
+    EXPECT_EQ(told, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_EQ(UnreadableNamesText(3), L"3 songs have names the player cannot read");
+    EXPECT_EQ(UnreadableNamesText(1), L"1 song has a name the player cannot read");
+    // Still one line per song.
+    const auto bytes = test::ReadBytes(writer.HandOffPath());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '\n'), 4);
+    EXPECT_NE(bytes->find("Caf\xe9.mp3\r\n"), std::string::npos);
+
+    EXPECT_EQ(writer.WhyNotHandedOff(cyrillic), kUnreadableNameTip);
+    EXPECT_EQ(writer.WhyNotHandedOff(greek), kUnreadableNameTip);
+    EXPECT_EQ(writer.WhyNotHandedOff(plain), L"");
+
+    // A save is no hand-off: its question comes before it is written (LoadSave).
+    told.clear();
+    ASSERT_TRUE(writer.WritePL(list, folder_ + L"saved.m3u", 1));
+    EXPECT_TRUE(told.empty());
+}
+
+// With the system's own short names (every existing file under Wine has one) only the song on a drive that
+// is not there stays unreadable, and a hand-off the player can read all of says nothing.
+TEST_F(WriterFiles, NamesWithShortFormsAreReadable) {
+    if (platform::AnsiCodePage() == platform::kUtf8CodePage) GTEST_SKIP() << "UTF-8 holds every name";
+    const std::wstring cyrillic = folder_ + L"\u041f\u0435\u0441\u043d\u044f.mp3";
+    Write(cyrillic, "ID3");
+    std::vector<std::size_t> told;
+    PlaylistWriter writer(folder_, messages_);
+    writer.SetOnUnreadableNames([&](std::size_t count) { told.push_back(count); });
+    ASSERT_TRUE(writer.PlayIt(ListOf({cyrillic, folder_ + L"a.mp3"})));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(writer.WhyNotHandedOff(cyrillic), L"");
+    ASSERT_TRUE(writer.PlayIt(ListOf({cyrillic, L"Q:\\missing\\\u041f.mp3"})));
+    EXPECT_EQ(told, std::vector<std::size_t>{1});
 }
 
 // With UTF-8 as the ANSI code page every name is written whole, in UTF-8, with no short names and nothing
