@@ -48,9 +48,10 @@ PlaylistWriter::~PlaylistWriter() {
     if (background_.joinable()) background_.join();
 }
 
-bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                             const SongHintLookup& hints) {
     FinishBackground();
-    if (!WriteLines(list, target, firstTrack)) {
+    if (!WriteLines(list, target, firstTrack, hints)) {
         messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
         return false;
     }
@@ -94,7 +95,8 @@ std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wst
     return count;
 }
 
-bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack) {
+bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                                const SongHintLookup& hints) {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
@@ -108,8 +110,24 @@ bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target
     bytes.reserve(size);
     std::wstring shortBase;
     std::string lineBytes;
+    // The text of an #EXTINF line is only shown: what the code page cannot hold becomes its look-alike.
+    const auto appendText = [&](std::wstring_view text) {
+        if (AppendAscii(text, bytes)) return;
+        if (utf8) {
+            bytes += platform::ToUtf8(text);
+        } else if (platform::ToAnsiBestFit(text, lineBytes)) {
+            bytes += lineBytes;
+        }
+    };
+    if (hints) bytes += "#EXTM3U\r\n";
     for (std::size_t k = first; k <= count; ++k) {
         const std::wstring_view path = list.PathAt(k - 1);
+        if (hints) {
+            if (const auto hint = hints(path)) {
+                appendText(ExtInfLine(*hint));
+                bytes += "\r\n";
+            }
+        }
         // Only a path inside the target's folder can be written relative to it.
         std::wstring relative;
         std::wstring_view line = path;

@@ -8,6 +8,7 @@
 
 #include "platform/Messages.h"
 #include "playlist/Playlist.h"
+#include "playlistfiles/PlaylistHints.h"
 #include "platform/WindowHandle.h"
 
 namespace veltra {
@@ -35,8 +36,11 @@ public:
     // The hand-off file: playlist.txt in the program's folder.
     std::wstring HandOffPath() const { return programFolder_ + kHandOffName; }
 
-    // Entries firstTrack..N of the list into target. Returns whether the file was written.
-    bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    // Entries firstTrack..N of the list into target. Returns whether the file was written. With hints (a
+    // saved M3U playlist, never the hand-off file), "#EXTM3U" first and an "#EXTINF" line before each song
+    // whose length or tags are known.
+    bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                 const SongHintLookup& hints = {});
 
     // How many of entries firstTrack..N a write to target could only write mangled: lines that the ANSI code
     // page cannot hold, of files that have no short (8.3) name either (a missing file, a volume with short
@@ -60,7 +64,8 @@ public:
 
 private:
     // The file alone: no message.
-    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack);
+    static bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
+                           const SongHintLookup& hints = {});
 
     std::wstring programFolder_;
     MessageSink& messages_;
