@@ -2,7 +2,9 @@
 // header each) read once to bring them into the system's cache, then read by the same TagLib calls in a
 // plain loop on one thread (the floor), and by TagReader with one and with two threads. Then the memory
 // the reader keeps for 1,000,000 songs read, and the cost of the bottom bar's total over them.
-// Usage: tags-bench [folder [songs]]   (the folder is made and emptied; default: a folder in the temp folder)
+// Usage: tags-bench [folder [songs [made]]]   (the folder is made and emptied, default: a folder in the temp
+// folder; with "made" the files are taken as they are, written beforehand by tools/make-tags-bench-files.py,
+// which is faster than writing them one by one under Wine)
 
 #include <algorithm>
 #include <chrono>
@@ -81,8 +83,11 @@ double ReadWithReader(const SongStore& songs, unsigned threads) {
 int main(int argc, char** argv) {
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "veltra-tags-bench";
     const int count = argc > 2 ? std::stoi(argv[2]) : 100'000;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const bool made = argc > 3 && std::string(argv[3]) == "made";
+    if (!made) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
 
     std::printf("Tag reading: %d MP3 files (ID3v2 + Xing), %s\n", count, folder.string().c_str());
     auto start = Clock::now();
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
     const std::string audio = veltra::test::XingMpeg(8000, 2);
     for (int i = 0; i < count; ++i) {
         const fs::path path = folder / (std::to_string(i / 1000) + "-" + std::to_string(i) + ".mp3");
-        std::ofstream(path, std::ios::binary) << Id3v2(i) << audio;
+        if (!made) std::ofstream(path, std::ios::binary) << Id3v2(i) << audio;
         songs.AddFile(path.wstring());
     }
     std::printf("  made in %.0f ms\n", MsSince(start));
@@ -114,10 +119,10 @@ int main(int argc, char** argv) {
         return v[v.size() / 2];
     };
     const double f = median(floor);
+    if (!made) fs::remove_all(folder);
     std::printf("  floor (plain loop, one thread): %.0f ms (%.1f us a song)\n", f, 1000 * f / count);
     std::printf("  reader, 1 thread:  %.0f ms, %.2fx the floor\n", median(one), median(one) / f);
     std::printf("  reader, 2 threads: %.0f ms, %.2fx the floor\n", median(two), median(two) / f);
-    fs::remove_all(folder);
 
     // What the reader keeps for 1,000,000 songs read: 20,000 artists, 100,000 albums, a title each.
     veltra::SongInfoCache cache;
