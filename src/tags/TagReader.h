@@ -49,7 +49,8 @@ public:
     using News = std::function<void()>;
 
     struct Options {
-        unsigned threads = 1;
+        // Two overlap one file's system calls with another's reading (docs/performance.md).
+        unsigned threads = 2;
         // How long a file on a share may take to answer; as long as the missing-files check allows a share.
         std::chrono::milliseconds networkTimeout{3000};
         Read read = {};      // empty: ReadSongTags
