@@ -2,7 +2,7 @@
 # Runs the benchmarks (bench/) under Wine. First the table of the program: each figure (a median of several
 # runs) beside a floor measured in the same run, their ratio and the goal. Usage: tools/bench.sh [runs [rows]],
 # rows a comma list of load,large,xspf,edit,keys,find,handoff,start. Without rows, the whole table and then every other
-# benchmark: the reader, the list-view calls, the window with 100,000 songs, the folder scan and the tracking
+# benchmark: the reader, the tag reader, the list-view calls, the window with 100,000 songs, the folder scan and the tracking
 # cost with each call of a tick.
 #
 # The program, wineserver and the X server all run on CPU 0 (taskset -c 0): every call into wineserver
@@ -56,9 +56,9 @@ rm -rf "$work"
 # The other benchmarks follow when the whole table was asked for: first those that run in our pinned X
 # server and wineserver, then the folder scan's and the tracking's, which start their own (ours stop first).
 if [ -z "${2:-}" ]; then
-    cmake --build "$build" --target reader-bench list-view-calls window-bench scan-bench tick-calls-bench \
+    cmake --build "$build" --target reader-bench tags-bench list-view-calls window-bench scan-bench tick-calls-bench \
         standin-player >/dev/null
-    for extra in bench/reader-bench.exe list-view-calls.exe bench/window-bench.exe; do
+    for extra in bench/reader-bench.exe bench/tags-bench.exe list-view-calls.exe bench/window-bench.exe; do
         echo
         echo "$extra:"
         (cd "$build" && taskset -c 0 wine "$build/$extra") 2> >(grep -v '^wine: Read access denied' >&2) || status=1

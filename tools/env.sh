@@ -25,13 +25,65 @@ veltra_install_missing() {
     command -v clang++ >/dev/null || need+=(clang)
     command -v clang-format >/dev/null || need+=(clang-format)
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+    [ -f /usr/include/taglib/fileref.h ] || need+=(libtag1-dev)
+    command -v pkg-config >/dev/null || need+=(pkg-config)
+    command -v dpkg-source >/dev/null || need+=(dpkg-dev)
     for extra in "$@"; do need+=("$extra"); done
-    [ ${#need[@]} -eq 0 ] && return 0
-    echo "Installing: ${need[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+    if [ ${#need[@]} -gt 0 ]; then
+        echo "Installing: ${need[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+    fi
+    veltra_taglib_source
+}
+
+# The machine's own apt sources as deb-src lines (one-line format), for the archive TagLib's source comes from.
+veltra_apt_source_lines() {
+    local f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        # deb822 stanzas: URIs, Suites, Components and Signed-By of each enabled stanza of type deb.
+        awk 'function flush() {
+                 if (types ~ /(^| )deb( |$)/ && enabled != "no" && uris != "") {
+                     n = split(uris, u, " "); m = split(suites, s, " ")
+                     for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+                         printf "deb-src %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), u[i], s[j], comps
+                 }
+                 types = uris = suites = comps = key = enabled = ""
+             }
+             /^[[:space:]]*#/ { next }
+             /^[[:space:]]*$/ { flush(); next }
+             { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ /, "") }
+             field == "types" { types = $0 } field == "uris" { uris = $0 } field == "suites" { suites = $0 }
+             field == "components" { comps = $0 } field == "signed-by" { key = $0 } field == "enabled" { enabled = $0 }
+             END { flush() }' "$f"
+    done
+}
+
+# TagLib's Debian source package, which the Windows build compiles with MinGW-w64 (Debian ships no MinGW
+# build of it), fetched once into build/taglib-source. apt runs on a source list, package lists and cache of
+# its own under build/apt-src, so the machine's apt setup is left as it was.
+veltra_taglib_source() {
+    local dir="$VELTRA_ROOT/build/taglib-source"
+    compgen -G "$dir/taglib-*/CMakeLists.txt" >/dev/null && return 0
+    local apt="$VELTRA_ROOT/build/apt-src"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts" "$dir"
+    veltra_apt_source_lines | sort -u >"$apt/sources.list"
+    local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
+    echo "Fetching the source of TagLib (apt-get source taglib)"
+    apt-get "${opts[@]}" update -qq &&
+        (cd "$dir" && apt-get "${opts[@]}" source -qq taglib >/dev/null) &&
+        compgen -G "$dir/taglib-*/CMakeLists.txt" >/dev/null || {
+        echo "Could not fetch TagLib's source package" >&2
+        return 1
+    }
 }
 
 veltra_prefix() {

@@ -3,12 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/RunWithin.h"
 #include "platform/Threads.h"
 
 namespace veltra::platform {
@@ -29,34 +27,11 @@ std::wstring LongForm(const std::wstring& path) {
     return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
 }
 
-// Runs a check on a thread of its own and waits for it at most timeout (less when cancelled). A check
-// that hangs in the network keeps its thread until the system gives up; that thread owns all it uses.
+// A check on a network volume, given up after timeout (or at a cancel) as NotAnswered.
 FileCheck CheckWithin(const ParallelFileChecker::Check& check, const std::wstring& path,
                       std::chrono::milliseconds timeout, const std::atomic<bool>& cancelled) {
-    struct Pending {
-        std::mutex mutex;
-        std::condition_variable answered;
-        bool done = false;
-        FileCheck result = FileCheck::NotAnswered;
-    };
-    auto pending = std::make_shared<Pending>();
-    try {
-        std::thread([pending, check, path] {
-            const FileCheck result = check(path);
-            std::lock_guard lock(pending->mutex);
-            pending->result = result;
-            pending->done = true;
-            pending->answered.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return FileCheck::NotAnswered;
-    }
-    const auto deadline = Clock::now() + timeout;
-    std::unique_lock lock(pending->mutex);
-    // Woken every 20 ms to see a Cancel: Exit waits no longer than that for a share that does not answer.
-    while (!pending->done && !cancelled && Clock::now() < deadline)
-        pending->answered.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(20)));
-    return pending->done ? pending->result : FileCheck::NotAnswered;
+    return RunWithin<FileCheck>([check, path] { return check(path); }, timeout, cancelled)
+        .value_or(FileCheck::NotAnswered);
 }
 
 // What one checking thread learnt of a volume: whether it is on the network and whether it answered.
@@ -67,6 +42,17 @@ struct VolumeState {
 };
 
 }  // namespace
+
+std::wstring VolumeRoot(std::wstring_view volume) {
+    std::wstring root(volume);
+    std::replace(root.begin(), root.end(), L'/', L'\\');
+    if (!root.empty() && root.back() != L'\\') root += L'\\';
+    return root;
+}
+
+bool VolumeIsRemote(std::wstring_view volume) {
+    return !volume.empty() && GetDriveTypeW(VolumeRoot(volume).c_str()) == DRIVE_REMOTE;
+}
 
 FileCheck FileAttributesCheck(const std::wstring& path) {
     if (GetFileAttributesW(LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES) return FileCheck::Present;
@@ -115,10 +101,8 @@ void ParallelFileChecker::Run(std::size_t count, const PathAt& pathAt, const Don
             auto known = std::find_if(volumes.begin(), volumes.end(),
                                       [volume](const VolumeState& state) { return SamePath(state.volume, volume); });
             if (known == volumes.end()) {
-                std::wstring root(volume);
-                std::replace(root.begin(), root.end(), L'/', L'\\');
-                if (root.back() != L'\\') root += L'\\';
-                network = network || GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
+                const std::wstring root = VolumeRoot(volume);
+                network = network || VolumeIsRemote(volume);
                 const FileCheck answer =
                     network ? CheckWithin(check_, root, networkTimeout_, cancelled_) : check_(root);
                 volumes.push_back({std::wstring(volume), network, answer == FileCheck::Present});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "playlist/FileChecker.h"
@@ -13,6 +14,12 @@ namespace veltra::platform {
 // The system's answer for one file: Present, Missing (the file or a folder of its path is not there, or
 // its name cannot be a file's), or NotAnswered (anything else: no access, a network error).
 FileCheck FileAttributesCheck(const std::wstring& path);
+
+// A volume as VolumeOf gives it ("C:", "C:/", a share's "\\server\share") as the system names its root:
+// backslashes, one at the end.
+std::wstring VolumeRoot(std::wstring_view volume);
+// Whether the system reaches the volume through the network: a share, or a drive letter mapped to one.
+bool VolumeIsRemote(std::wstring_view volume);
 
 // Checks files on a few threads in the background. A file counts as missing only when its volume (a
 // drive or a share) answers. Files on shares and on drive letters mapped to shares are checked each on

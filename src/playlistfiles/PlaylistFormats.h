@@ -10,6 +10,7 @@
 
 #include "platform/XmlEvents.h"
 #include "playlist/SongStore.h"
+#include "playlistfiles/PlaylistHints.h"
 #include "playlistfiles/TextDecoding.h"
 
 namespace veltra {
@@ -28,6 +29,9 @@ enum class PlaylistKind {
 struct PlaylistDecoders {
     AnsiDecoder fromAnsi;
     XmlWalker walkXml;  // without one, the XML kinds are not read at all
+    // Where the readers put what the file says of its songs besides their paths (lengths, titles); none:
+    // they skip it.
+    PlaylistHints* hints = nullptr;
 };
 
 // A reader: all songs of a file of its kind, in file order; nothing when the file is not of that form

@@ -71,11 +71,11 @@ PlaylistWriter::~PlaylistWriter() {
     if (background_.joinable()) background_.join();
 }
 
-bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
-                             PathStyle style) {
+bool PlaylistWriter::WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack, PathStyle style,
+                             const SongHintLookup& hints) {
     FinishBackground();
     std::size_t unreadable = 0;
-    if (!WriteLines(list, target, firstTrack, style, unreadable)) {
+    if (!WriteLines(list, target, firstTrack, style, hints, unreadable)) {
         messages_.ShowMessage(kWriteFailedMessage, MessageIcon::None);
         return false;
     }
@@ -109,7 +109,8 @@ void PlaylistWriter::PlayItInBackground(const Playlist& list, WindowHandle windo
     backgroundDone_ = false;
     background_ = std::thread([this, copy = std::move(copy), firstTrack, window, message] {
         backgroundUnreadable_ = 0;
-        backgroundWritten_ = WriteLines(copy, HandOffPath(), firstTrack, PathStyle::AsBefore, backgroundUnreadable_);
+        backgroundWritten_ =
+            WriteLines(copy, HandOffPath(), firstTrack, PathStyle::AsBefore, {}, backgroundUnreadable_);
         backgroundDone_ = true;
         platform::PostToWindow(window, message);
     });
@@ -144,7 +145,7 @@ std::size_t PlaylistWriter::UnwritableCount(const Playlist& list, const std::wst
 }
 
 bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
-                                PathStyle style, std::size_t& unreadable) const {
+                                PathStyle style, const SongHintLookup& hints, std::size_t& unreadable) const {
     const std::wstring base = GetPath(target);
     const bool utf8 = KindOf(target) == PlaylistKind::Utf8Lines;
     const std::size_t count = list.Count();
@@ -159,8 +160,24 @@ bool PlaylistWriter::WriteLines(const Playlist& list, const std::wstring& target
     std::wstring shortBase;
     std::string lineBytes;
     std::wstring buffer;
+    // The text of an #EXTINF line is only shown: what the code page cannot hold becomes its look-alike.
+    const auto appendText = [&](std::wstring_view text) {
+        if (AppendAscii(text, bytes)) return;
+        if (utf8) {
+            bytes += platform::ToUtf8(text);
+        } else if (platform::ToAnsiBestFit(text, lineBytes)) {
+            bytes += lineBytes;
+        }
+    };
+    if (hints) bytes += "#EXTM3U\r\n";
     for (std::size_t k = first; k <= count; ++k) {
         const std::wstring_view path = list.PathAt(k - 1);
+        if (hints) {
+            if (const auto hint = hints(path)) {
+                appendText(ExtInfLine(*hint));
+                bytes += "\r\n";
+            }
+        }
         const std::wstring_view line = LineIn(path, base, style, buffer);
         if (!AppendAscii(line, bytes)) {
             if (utf8) {

@@ -9,6 +9,7 @@
 
 #include "platform/Messages.h"
 #include "playlist/Playlist.h"
+#include "playlistfiles/PlaylistHints.h"
 #include "platform/WindowHandle.h"
 
 namespace veltra {
@@ -56,9 +57,11 @@ public:
     // The hand-off file: playlist.txt in the program's folder.
     std::wstring HandOffPath() const { return programFolder_ + kHandOffName; }
 
-    // Entries firstTrack..N of the list into target. Returns whether the file was written.
+    // Entries firstTrack..N of the list into target. Returns whether the file was written. With hints (a
+    // saved M3U playlist, never the hand-off file), "#EXTM3U" first and an "#EXTINF" line before each song
+    // whose length or tags are known.
     bool WritePL(const Playlist& list, const std::wstring& target, std::size_t firstTrack,
-                 PathStyle style = PathStyle::AsBefore);
+                 PathStyle style = PathStyle::AsBefore, const SongHintLookup& hints = {});
 
     // How many of entries firstTrack..N a write to target could only write mangled: lines that the ANSI code
     // page cannot hold, of files that have no short (8.3) name either (a missing file, a volume with short
@@ -91,7 +94,7 @@ public:
 private:
     // The file alone: no message. unreadable: the lines written in a form no ANSI reader can open.
     bool WriteLines(const Playlist& list, const std::wstring& target, std::size_t firstTrack, PathStyle style,
-                    std::size_t& unreadable) const;
+                    const SongHintLookup& hints, std::size_t& unreadable) const;
     void TellUnreadable(std::size_t count) const;
 
     std::wstring programFolder_;

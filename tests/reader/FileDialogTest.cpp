@@ -219,8 +219,8 @@ TEST_F(Win32FileDialogTest, TheCurrentFolderAfterEachDialogIsTheProgramsOwn) {
         if (!text.empty() && text.back() != L'\\') text += L'\\';
         return text;
     };
-    const FileDialogRequest load{L"Load Playlist", LoadFilter(), 1, lists, L""};
-    const FileDialogRequest save{L"Save Playlist", kSaveFilter, 1, other, L""};
+    const FileDialogRequest load{L"Load Playlist", LoadFilter(), 1, lists, L"", std::nullopt};
+    const FileDialogRequest save{L"Save Playlist", kSaveFilter, 1, other, L"", std::nullopt};
     const struct {
         const char* name;
         const FileDialogRequest& request;
