@@ -12,6 +12,7 @@
 
 #include "EntryPrinter.h"
 #include "support/Bytes.h"
+#include "support/Dialogs.h"
 #include "support/Process.h"
 #include "ScanHost.h"
 #include "support/Recorders.h"
@@ -273,9 +274,21 @@ private:
         }
         if (!picker) return;
         sawPicker = true;
+        // The system's item dialog shows the title as its caption, the older picker inside.
+        wchar_t caption[256] = {};
+        GetWindowTextW(picker, caption, 256);
+        sawTitle = std::wstring(caption) == kBrowseFolderTitle;
         EnumChildWindows(picker, FindTitle, reinterpret_cast<LPARAM>(&sawTitle));
-        // A selection only takes once the picker has filled its folder tree.
         HWND folders = FindWindowExW(picker, nullptr, L"SysTreeView32", nullptr);
+        if (!folders) {
+            if (folder_.empty()) {
+                PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                test::ConfirmFolderPicker(picker, GetCurrentProcessId(), folder_);
+            }
+            return;
+        }
+        // A selection only takes once the older picker has filled its folder tree.
         for (int i = 0; i < 500 && folders && SendMessageW(folders, TVM_GETCOUNT, 0, 0) == 0; ++i)
             std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(100ms);
