@@ -23,9 +23,6 @@ namespace veltra::app {
 namespace {
 
 constexpr wchar_t kSettingsName[] = L"Playlist.dat";
-// Run as administrator, the window is out of reach of drags from Explorer and other programs run normally
-// (docs/behaviour.md).
-constexpr wchar_t kDropsRefusedText[] = L"Admin: drops are refused";
 static_assert(kAppMessageBase == WM_APP, "the window's own messages lie from WM_APP on");
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -236,9 +233,6 @@ bool frmMain::OnCreate() {
     writer_.SetOnUnreadableNames([this](std::size_t count) { bottomBar_.ShowStatus(UnreadableNamesText(count)); });
     // A later start run normally hands its paths over to a copy run as administrator too.
     platform::AcceptCopyDataFromLowerIntegrity(hwnd_);
-    // No drag of another integrity level ever reaches the window, so it cannot tell the user at the drag:
-    // it says so once, until the next status text.
-    if (platform::RunsElevated()) bottomBar_.ShowStatus(kDropsRefusedText, true);
 
     tracking_ = std::make_unique<tracking::PlayerTracking>(hwnd_, platform::ProgramFolder() + kSettingsName,
                                                            [this](bool shown) { ShowDock(shown); });

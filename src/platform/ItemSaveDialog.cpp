@@ -127,11 +127,12 @@ DialogOutcome ShowItemSaveDialog(WindowHandle owner, const FileDialogRequest& re
     CoTaskMemFree(path);
     // No default extension is set, so Windows adds none; Wine adds the file type's to a name typed without
     // it (docs/wine-notes.md). The name stays as the user typed it.
-    const std::wstring_view name = events.typed;
+    // The name as typed, without the folders a typed path may hold.
+    std::wstring_view name = events.typed;
+    if (const std::size_t cut = name.find_last_of(L"\\/:"); cut != std::wstring_view::npos) name.remove_prefix(cut + 1);
     const std::size_t folderEnd = result.fileName.rfind(L'\\') + 1;
     const std::wstring_view saved = std::wstring_view(result.fileName).substr(folderEnd);
-    if (!name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos && saved.size() > name.size() &&
-        saved.starts_with(name) && saved[name.size()] == L'.') {
+    if (!name.empty() && saved.size() > name.size() && saved.starts_with(name) && saved[name.size()] == L'.') {
         result.fileName.resize(folderEnd + name.size());
     }
     const std::size_t slash = result.fileName.rfind(L'\\');

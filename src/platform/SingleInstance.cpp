@@ -67,16 +67,6 @@ void AcceptCopyDataFromLowerIntegrity(WindowHandle window) {
     ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
 }
 
-bool RunsElevated() {
-    HANDLE rawToken = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return false;
-    UniqueKernelHandle token(rawToken);
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof(elevation), &size) &&
-           elevation.TokenIsElevated != 0;
-}
-
 PathArguments ReadPathArguments() {
     PathArguments paths;
     int count = 0;

@@ -56,9 +56,6 @@ bool IsOwnUsersWindow(WindowHandle window);
 // and a later start run normally).
 void AcceptCopyDataFromLowerIntegrity(WindowHandle window);
 
-// Whether the program runs elevated (as administrator, with user account control on).
-bool RunsElevated();
-
 // Sends the bytes as WM_COPYDATA with the tag from a window of this process, so the receiver can check
 // where they came from; true when the receiver took them. Lets the receiver come to the front.
 bool SendCopyData(WindowHandle target, std::uintptr_t tag, const void* data, std::size_t bytes);

@@ -128,7 +128,7 @@ TEST_F(KeysTest, KeysThatOpenDialogsAndKeysWhileOneIsOpen) {
         {{kCtrl}, 'O', L"Load Playlist"},
         {{kCtrl}, 'S', L"Save Playlist"},
         {{}, VK_INSERT, L"Open Media file"},
-        {{VK_MENU}, VK_INSERT, L"Browse for Folder"},
+        {{VK_MENU}, VK_INSERT, L"Select directory containing media files:"},
         {{}, VK_F1, kCaption},
     };
     for (const auto& d : dialogs) {
