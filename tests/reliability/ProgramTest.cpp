@@ -305,7 +305,14 @@ TEST(Leaks, CountsReturnAfterPopupsDialogsLoadsAndTicks) {
     while (std::chrono::steady_clock::now() - start < ops.leastTime) Sleep(200);
     ASSERT_TRUE(Responds(program, 10s));
     ASSERT_TRUE(program.InputHandled());
-    const ProcessCounts end = CountsOf(program.Pid());
+    // A tick or a hand-off may hold a handle for a moment; a leak never gives it back.
+    ProcessCounts end = CountsOf(program.Pid());
+    test::WaitUntil(
+        [&] {
+            end = CountsOf(program.Pid());
+            return end.handles <= baseline.handles;
+        },
+        5s);
     const long moves = player.Moves() - movesAtStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
