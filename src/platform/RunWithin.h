@@ -40,9 +40,10 @@ std::optional<Result> RunWithin(Work work, std::chrono::milliseconds timeout, co
     }
     const auto deadline = Clock::now() + timeout;
     std::unique_lock lock(pending->mutex);
-    // Woken every 20 ms to see a cancel: an exit waits no longer than that for a share that does not answer.
+    // Woken now and then to see a cancel, so an exit never waits out a share that does not answer.
+    constexpr auto kCancelLook = std::chrono::milliseconds(20);
     while (!pending->result && !cancelled && Clock::now() < deadline)
-        pending->answered.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(20)));
+        pending->answered.wait_until(lock, std::min(deadline, Clock::now() + kCancelLook));
     return std::move(pending->result);
 }
 
